@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct RunnerOptions {
+    bool headless = false;
+    double seconds = -1;  // < 0: until the script ends (or 10 s headless without a script)
+    int fps = 60;
+    std::string script;
+    std::string trace;
+    std::string dataDir;
+    std::string remoteConfig;
+    std::string contentDir;
+    int seed = 0;
+    bool dumpScene = false;
+    bool help = false;
+};
+
+// Parses argv; a bad flag is an error naming it.
+bool ParseArgs(const std::vector<std::string>& args, RunnerOptions* out, std::string* error);
+std::string Usage();
+std::string DefaultDataDir();
+
+// Runs the game; returns the process exit code.
+int Run(const RunnerOptions& options);
+
+}  // namespace app

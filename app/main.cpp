@@ -1,0 +1,18 @@
+#include <iostream>
+
+#include "Runner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::RunnerOptions options;
+    std::string error;
+    if (!app::ParseArgs(args, &options, &error)) {
+        std::cerr << "citypatrol: " << error << "\n" << app::Usage();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << app::Usage();
+        return 0;
+    }
+    return app::Run(options);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The engine's logger. Thread-safe. Lines also go to the trace as "log" records.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogType { Log = 0, Warning = 1, Error = 2, Exception = 3 };
+
+struct LogLine {
+    LogType type;
+    std::string message;
+};
+
+class Debug {
+public:
+    static void Log(std::string_view message);
+    static void LogWarning(std::string_view message);
+    static void LogError(std::string_view message);
+    static void LogException(std::string_view message);
+    static void Write(LogType type, std::string_view message);
+
+    // The game's switch (Debug.unityLogger.logEnabled): while off, nothing is written.
+    static void SetEnabled(bool enabled);
+    static bool IsEnabled();
+
+    // Echo to stderr (the runner turns this on; tests keep it off).
+    static void SetEcho(bool echo);
+
+    // Test capture of the lines written while enabled.
+    static void StartCapture();
+    static void StopCapture();
+    static std::vector<LogLine> Captured();
+    static bool Contains(std::string_view fragment);
+    static void ClearCaptured();
+};
+
+}  // namespace engine

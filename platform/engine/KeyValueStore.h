@@ -1,0 +1,114 @@
+#pragma once
+// Typed key-value storage behind PlayerPrefs: the player's coins, unlocks, settings and flags live here.
+// A value keeps the type it was written with; reading it as another type yields the caller's default,
+// so a key reused with a new type can never be misread as garbage. All methods are thread-safe.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    virtual int GetInt(const std::string& key, int def) const = 0;
+    virtual float GetFloat(const std::string& key, float def) const = 0;
+    virtual std::string GetString(const std::string& key, std::string def) const = 0;
+
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual void SetString(const std::string& key, std::string value) = 0;
+
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+
+    // Writes are already durable when Set/Delete return; Save additionally folds everything into the
+    // main file (e.g. before the app is backgrounded or a cloud backup copies the folder).
+    virtual void Save() = 0;
+
+    // Sorted; for debug overlays and tests.
+    virtual std::vector<std::string> Keys() const = 0;
+
+protected:
+    KeyValueStore() = default;
+};
+
+namespace detail {
+using StoredValue = std::variant<int, float, std::string>;
+using StoredMap = std::map<std::string, StoredValue, std::less<>>;
+}  // namespace detail
+
+// In-process only: tests, and PlayerPrefs before the engine has opened the real store.
+class MemoryKeyValueStore final : public KeyValueStore {
+public:
+    MemoryKeyValueStore() = default;
+
+    int GetInt(const std::string& key, int def) const override;
+    float GetFloat(const std::string& key, float def) const override;
+    std::string GetString(const std::string& key, std::string def) const override;
+    void SetInt(const std::string& key, int value) override;
+    void SetFloat(const std::string& key, float value) override;
+    void SetString(const std::string& key, std::string value) override;
+    bool HasKey(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
+    void Save() override {}
+    std::vector<std::string> Keys() const override;
+
+private:
+    void Put(const std::string& key, detail::StoredValue value);
+
+    mutable std::mutex mutex_;
+    detail::StoredMap values_;
+};
+
+// One SQLite file, <dir>/prefs.sqlite. Every Set/Delete is its own committed, fsynced transaction, so a
+// crash or kill at any point keeps every write that returned. Reads come from an in-memory copy that only
+// changes after the disk commit succeeded, so what the game reads is always what is on disk.
+class SqliteKeyValueStore final : public KeyValueStore {
+public:
+    static constexpr const char* kFileName = "prefs.sqlite";
+
+    // Creates DIR (with parents) if needed. A file there that is not a readable store is renamed to
+    // prefs.sqlite.corrupt-<N> (never overwritten or deleted), reported through Debug::LogError and *error,
+    // and a fresh store is started. Returns nullptr, with *error naming the path, when the folder or file
+    // cannot be created, written or opened; in that case nothing on disk is touched.
+    static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& dir, std::string* error);
+
+    ~SqliteKeyValueStore() override;
+
+    int GetInt(const std::string& key, int def) const override;
+    float GetFloat(const std::string& key, float def) const override;
+    std::string GetString(const std::string& key, std::string def) const override;
+    void SetInt(const std::string& key, int value) override;
+    void SetFloat(const std::string& key, float value) override;
+    void SetString(const std::string& key, std::string value) override;
+    bool HasKey(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
+    void Save() override;
+    std::vector<std::string> Keys() const override;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    SqliteKeyValueStore(std::string path, sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* remove,
+                        detail::StoredMap values);
+    void Put(const std::string& key, detail::StoredValue value);
+
+    const std::string path_;
+    mutable std::mutex mutex_;
+    sqlite3* db_;
+    sqlite3_stmt* upsert_;
+    sqlite3_stmt* remove_;
+    detail::StoredMap values_;
+};
+
+}  // namespace engine
