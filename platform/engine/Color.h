@@ -36,20 +36,30 @@ struct Color {
 
     constexpr float operator[](int i) const {
         switch (i) {
-            case 0: return r;
-            case 1: return g;
-            case 2: return b;
-            case 3: return a;
-            default: throw std::out_of_range("Invalid Color index!");
+            case 0:
+                return r;
+            case 1:
+                return g;
+            case 2:
+                return b;
+            case 3:
+                return a;
+            default:
+                throw std::out_of_range("Invalid Color index!");
         }
     }
     constexpr float& operator[](int i) {
         switch (i) {
-            case 0: return r;
-            case 1: return g;
-            case 2: return b;
-            case 3: return a;
-            default: throw std::out_of_range("Invalid Color index!");
+            case 0:
+                return r;
+            case 1:
+                return g;
+            case 2:
+                return b;
+            case 3:
+                return a;
+            default:
+                throw std::out_of_range("Invalid Color index!");
         }
     }
 
@@ -70,7 +80,9 @@ struct Color {
     }
 
     // "RGBA(1.000, 0.000, 0.000, 1.000)".
-    std::string ToString(int decimals = 3) const { return detail::FormatFloats("RGBA", {r, g, b, a}, decimals); }
+    std::string ToString(int decimals = 3) const {
+        return detail::FormatFloats("RGBA", {r, g, b, a}, decimals);
+    }
 
     friend constexpr Color operator+(const Color& x, const Color& y) {
         return {x.r + y.r, x.g + y.g, x.b + y.b, x.a + y.a};

@@ -56,8 +56,8 @@ struct Rect {
 
     std::string ToString(int decimals = 2) const {
         return "(x:" + detail::FormatFloat(x, decimals) + ", y:" + detail::FormatFloat(y, decimals) +
-               ", width:" + detail::FormatFloat(width, decimals) + ", height:" +
-               detail::FormatFloat(height, decimals) + ")";
+               ", width:" + detail::FormatFloat(width, decimals) +
+               ", height:" + detail::FormatFloat(height, decimals) + ")";
     }
     friend constexpr bool operator==(const Rect& a, const Rect& b) {
         return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
@@ -81,7 +81,8 @@ struct Ray {
     Vector3 origin, direction;
 
     constexpr Ray() : origin(), direction(Vector3::forward()) {}
-    Ray(const Vector3& origin_, const Vector3& direction_) : origin(origin_), direction(direction_.normalized()) {}
+    Ray(const Vector3& origin_, const Vector3& direction_)
+        : origin(origin_), direction(direction_.normalized()) {}
 
     void set_direction(const Vector3& d) { direction = d.normalized(); }
     constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
@@ -108,7 +109,9 @@ struct Plane {
     Plane(const Vector3& a, const Vector3& b, const Vector3& c)
         : normal(Vector3::Cross(b - a, c - a).normalized()), distance(-Vector3::Dot(normal, a)) {}
 
-    void SetNormalAndPosition(const Vector3& inNormal, const Vector3& inPoint) { *this = Plane(inNormal, inPoint); }
+    void SetNormalAndPosition(const Vector3& inNormal, const Vector3& inPoint) {
+        *this = Plane(inNormal, inPoint);
+    }
     void Set3Points(const Vector3& a, const Vector3& b, const Vector3& c) { *this = Plane(a, b, c); }
     constexpr Plane flipped() const {
         Plane p;
@@ -125,7 +128,9 @@ struct Plane {
         const float da = GetDistanceToPoint(a), db = GetDistanceToPoint(b);
         return (da > 0.0f && db > 0.0f) || (da <= 0.0f && db <= 0.0f);
     }
-    constexpr Vector3 ClosestPointOnPlane(const Vector3& p) const { return p - normal * GetDistanceToPoint(p); }
+    constexpr Vector3 ClosestPointOnPlane(const Vector3& p) const {
+        return p - normal * GetDistanceToPoint(p);
+    }
 
     // Distance along the ray to the plane in `enter`. False, with enter = 0, when the ray is parallel; false,
     // with a negative enter, when the plane is behind the origin.
@@ -141,8 +146,8 @@ struct Plane {
     }
 
     std::string ToString(int decimals = 2) const {
-        return "(normal:" + normal.ToString(decimals) + ", distance:" + detail::FormatFloat(distance, decimals) +
-               ")";
+        return "(normal:" + normal.ToString(decimals) +
+               ", distance:" + detail::FormatFloat(distance, decimals) + ")";
     }
     friend std::ostream& operator<<(std::ostream& os, const Plane& p) { return os << p.ToString(); }
 };
@@ -175,10 +180,13 @@ struct Bounds {
     // Inclusive: touching boxes intersect.
     constexpr bool Intersects(const Bounds& o) const {
         const Vector3 mn = min(), mx = max(), omn = o.min(), omx = o.max();
-        return mn.x <= omx.x && mx.x >= omn.x && mn.y <= omx.y && mx.y >= omn.y && mn.z <= omx.z && mx.z >= omn.z;
+        return mn.x <= omx.x && mx.x >= omn.x && mn.y <= omx.y && mx.y >= omn.y && mn.z <= omx.z &&
+               mx.z >= omn.z;
     }
     // Grows to include the point / the other box.
-    constexpr void Encapsulate(const Vector3& p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
+    constexpr void Encapsulate(const Vector3& p) {
+        SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p));
+    }
     constexpr void Encapsulate(const Bounds& o) {
         Encapsulate(o.center - o.extents);
         Encapsulate(o.center + o.extents);
@@ -252,7 +260,9 @@ struct Matrix4x4 {
     constexpr Vector4 GetColumn(int c) const {
         return {m[Index(0, c)], m[Index(1, c)], m[Index(2, c)], m[Index(3, c)]};
     }
-    constexpr Vector4 GetRow(int r) const { return {m[Index(r, 0)], m[Index(r, 1)], m[Index(r, 2)], m[Index(r, 3)]}; }
+    constexpr Vector4 GetRow(int r) const {
+        return {m[Index(r, 0)], m[Index(r, 1)], m[Index(r, 2)], m[Index(r, 3)]};
+    }
     constexpr void SetColumn(int c, const Vector4& v) {
         for (int r = 0; r < 4; ++r) m[Index(r, c)] = v[r];
     }
@@ -277,10 +287,11 @@ struct Matrix4x4 {
         const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
         const float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
         const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-        return {Vector4((1.0f - 2.0f * (yy + zz)) * s.x, 2.0f * (xy + wz) * s.x, 2.0f * (xz - wy) * s.x, 0.0f),
-                Vector4(2.0f * (xy - wz) * s.y, (1.0f - 2.0f * (xx + zz)) * s.y, 2.0f * (yz + wx) * s.y, 0.0f),
-                Vector4(2.0f * (xz + wy) * s.z, 2.0f * (yz - wx) * s.z, (1.0f - 2.0f * (xx + yy)) * s.z, 0.0f),
-                Vector4(pos.x, pos.y, pos.z, 1.0f)};
+        return {
+            Vector4((1.0f - 2.0f * (yy + zz)) * s.x, 2.0f * (xy + wz) * s.x, 2.0f * (xz - wy) * s.x, 0.0f),
+            Vector4(2.0f * (xy - wz) * s.y, (1.0f - 2.0f * (xx + zz)) * s.y, 2.0f * (yz + wx) * s.y, 0.0f),
+            Vector4(2.0f * (xz + wy) * s.z, 2.0f * (yz - wx) * s.z, (1.0f - 2.0f * (xx + yy)) * s.z, 0.0f),
+            Vector4(pos.x, pos.y, pos.z, 1.0f)};
     }
     // The engine's perspective projection (OpenGL style, as its camera projection matrices): view space
     // looks down -Z; a point at z = -near maps to NDC z = -1 and one at z = -far to +1. fov is vertical, in
@@ -297,7 +308,8 @@ struct Matrix4x4 {
         return p;
     }
     // Orthographic projection, OpenGL style like Perspective.
-    static constexpr Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {
+    static constexpr Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear,
+                                     float zFar) {
         Matrix4x4 o;
         o(0, 0) = 2.0f / (right - left);
         o(1, 1) = 2.0f / (top - bottom);
@@ -421,7 +433,8 @@ struct Matrix4x4 {
     std::string ToString(int decimals = 5) const {
         std::string s;
         for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c) s += detail::FormatFloat((*this)(r, c), decimals) + (c < 3 ? "\t" : "\n");
+            for (int c = 0; c < 4; ++c)
+                s += detail::FormatFloat((*this)(r, c), decimals) + (c < 3 ? "\t" : "\n");
         return s;
     }
     friend std::ostream& operator<<(std::ostream& os, const Matrix4x4& a) { return os << a.ToString(); }

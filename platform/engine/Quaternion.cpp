@@ -7,7 +7,9 @@ namespace engine {
 namespace {
 
 Quaternion Scaled(const Quaternion& q, float s) { return {q.x * s, q.y * s, q.z * s, q.w * s}; }
-Quaternion Sum(const Quaternion& a, const Quaternion& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
+Quaternion Sum(const Quaternion& a, const Quaternion& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
 
 // Rotation whose columns are the orthonormal basis (right, up, forward).
 Quaternion FromBasis(const Vector3& r, const Vector3& u, const Vector3& f) {
@@ -44,7 +46,8 @@ float WrapDegrees(float a) {
 }  // namespace
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    const float hx = x * Mathf::Deg2Rad * 0.5f, hy = y * Mathf::Deg2Rad * 0.5f, hz = z * Mathf::Deg2Rad * 0.5f;
+    const float hx = x * Mathf::Deg2Rad * 0.5f, hy = y * Mathf::Deg2Rad * 0.5f,
+                hz = z * Mathf::Deg2Rad * 0.5f;
     const float sx = std::sin(hx), cx = std::cos(hx);
     const float sy = std::sin(hy), cy = std::cos(hy);
     const float sz = std::sin(hz), cz = std::cos(hz);
@@ -95,16 +98,17 @@ Vector3 Quaternion::eulerAngles() const {
     x /= n, y /= n, z /= n, w /= n;
     // Elements of the rotation matrix R = Ry * Rx * Rz that the decomposition needs.
     const double m00 = 1.0 - 2.0 * (y * y + z * z);
-    const double m02 = 2.0 * (x * z + w * y);          // sin(y) cos(x)
-    const double m10 = 2.0 * (x * y + w * z);          // cos(x) sin(z)
-    const double m11 = 1.0 - 2.0 * (x * x + z * z);    // cos(x) cos(z)
-    const double m12 = 2.0 * (y * z - w * x);          // -sin(x)
+    const double m02 = 2.0 * (x * z + w * y);        // sin(y) cos(x)
+    const double m10 = 2.0 * (x * y + w * z);        // cos(x) sin(z)
+    const double m11 = 1.0 - 2.0 * (x * x + z * z);  // cos(x) cos(z)
+    const double m12 = 2.0 * (y * z - w * x);        // -sin(x)
     const double m20 = 2.0 * (x * z - w * y);
-    const double m22 = 1.0 - 2.0 * (x * x + y * y);    // cos(y) cos(x)
+    const double m22 = 1.0 - 2.0 * (x * x + y * y);  // cos(y) cos(x)
     const double cosX = std::sqrt(m10 * m10 + m11 * m11);
     const double ex = std::atan2(-m12, cosX);
     double ey, ez;
-    if (cosX > 1e-9) {
+    // Below this (x within ~0.0001 degrees of +-90, where float Euler(+-90, y, z) lands) treat as locked.
+    if (cosX > 1e-6) {
         ey = std::atan2(m02, m22);
         ez = std::atan2(m10, m11);
     } else {  // gimbal lock: only y -+ z is defined; put it all in y
@@ -178,6 +182,8 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
     return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
 }
 
-std::string Quaternion::ToString(int decimals) const { return detail::FormatFloats("", {x, y, z, w}, decimals); }
+std::string Quaternion::ToString(int decimals) const {
+    return detail::FormatFloats("", {x, y, z, w}, decimals);
+}
 
 }  // namespace engine

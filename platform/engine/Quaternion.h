@@ -27,20 +27,30 @@ struct Quaternion {
 
     constexpr float operator[](int i) const {
         switch (i) {
-            case 0: return x;
-            case 1: return y;
-            case 2: return z;
-            case 3: return w;
-            default: throw std::out_of_range("Invalid Quaternion index!");
+            case 0:
+                return x;
+            case 1:
+                return y;
+            case 2:
+                return z;
+            case 3:
+                return w;
+            default:
+                throw std::out_of_range("Invalid Quaternion index!");
         }
     }
     constexpr float& operator[](int i) {
         switch (i) {
-            case 0: return x;
-            case 1: return y;
-            case 2: return z;
-            case 3: return w;
-            default: throw std::out_of_range("Invalid Quaternion index!");
+            case 0:
+                return x;
+            case 1:
+                return y;
+            case 2:
+                return z;
+            case 3:
+                return w;
+            default:
+                throw std::out_of_range("Invalid Quaternion index!");
         }
     }
     constexpr void Set(float nx, float ny, float nz, float nw) { x = nx, y = ny, z = nz, w = nw; }
@@ -103,7 +113,9 @@ struct Quaternion {
         return v + t * q.w + Vector3::Cross(u, t);
     }
     constexpr Quaternion& operator*=(const Quaternion& o) { return *this = *this * o; }
-    friend constexpr bool operator==(const Quaternion& a, const Quaternion& b) { return Dot(a, b) > 1.0f - kEpsilon; }
+    friend constexpr bool operator==(const Quaternion& a, const Quaternion& b) {
+        return Dot(a, b) > 1.0f - kEpsilon;
+    }
     friend std::ostream& operator<<(std::ostream& os, const Quaternion& q) { return os << q.ToString(); }
 };
 

@@ -1,13 +1,17 @@
+// Bit-identical floats on every target (see Random.h): no a*b+c fused into one FMA rounding. Set before the
+// includes, and the float arithmetic below is kept in this file's own functions rather than shared inline
+// helpers (the linker may pick an inline copy compiled elsewhere without these settings).
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
+#endif
+
 #include "engine/Random.h"
 
 #include <chrono>
 #include <cmath>
 #include <random>
-
-// Keep a*b+c as two roundings so float results match on targets with FMA (see Random.h).
-#if defined(__clang__)
-#pragma STDC FP_CONTRACT OFF
-#endif
 
 namespace engine {
 
@@ -99,6 +103,9 @@ std::uint32_t Bounded(std::uint32_t range) {
 // In [-1, 1].
 float Signed() { return Random::value() * 2.0f - 1.0f; }
 
+float SumOfSquares(float a, float b) { return a * a + b * b; }
+float SumOfSquares(float a, float b, float c) { return a * a + b * b + c * c; }
+
 }  // namespace
 
 void Random::InitState(int seed) { Seed(static_cast<std::uint32_t>(seed)); }
@@ -150,23 +157,26 @@ int Random::Range(int min, int max) {
 
 Vector3 Random::insideUnitSphere() {
     for (;;) {
-        const Vector3 p(Signed(), Signed(), Signed());
-        if (p.sqrMagnitude() <= 1.0f) return p;
+        const float x = Signed(), y = Signed(), z = Signed();
+        if (SumOfSquares(x, y, z) <= 1.0f) return {x, y, z};
     }
 }
 
 Vector3 Random::onUnitSphere() {
     for (;;) {
-        const Vector3 p(Signed(), Signed(), Signed());
-        const float r2 = p.sqrMagnitude();
-        if (r2 <= 1.0f && r2 > 1e-4f) return p / std::sqrt(r2);
+        const float x = Signed(), y = Signed(), z = Signed();
+        const float r2 = SumOfSquares(x, y, z);
+        if (r2 <= 1.0f && r2 > 1e-4f) {
+            const float r = std::sqrt(r2);
+            return {x / r, y / r, z / r};
+        }
     }
 }
 
 Vector2 Random::insideUnitCircle() {
     for (;;) {
-        const Vector2 p(Signed(), Signed());
-        if (p.sqrMagnitude() <= 1.0f) return p;
+        const float x = Signed(), y = Signed();
+        if (SumOfSquares(x, y) <= 1.0f) return {x, y};
     }
 }
 
@@ -176,16 +186,16 @@ Quaternion Random::rotation() {
     do {
         x1 = Signed();
         x2 = Signed();
-        s1 = x1 * x1 + x2 * x2;
+        s1 = SumOfSquares(x1, x2);
     } while (s1 >= 1.0f);
     float x3, x4, s2;
     do {
         x3 = Signed();
         x4 = Signed();
-        s2 = x3 * x3 + x4 * x4;
+        s2 = SumOfSquares(x3, x4);
     } while (s2 >= 1.0f || s2 == 0.0f);
     const float k = std::sqrt((1.0f - s1) / s2);
-    return Quaternion(x1, x2, x3 * k, x4 * k).normalized();
+    return {x1, x2, x3 * k, x4 * k};  // unit up to rounding
 }
 
 std::string Guid::NewGuid() {

@@ -7,8 +7,8 @@
 // The generator is xoshiro128** (Blackman & Vigna), seeded through splitmix64, implemented here with integer
 // arithmetic only, so a seeded sequence is the same on every platform, compiler and standard library.
 // The float results use only exact conversions, + - * / and sqrt (no std::*_distribution, no sin/cos), so
-// they match too on IEEE-754 targets where Random.cpp is built without FMA contraction (the default for
-// GCC in ISO mode, and forced off below for Clang).
+// they match too on IEEE-754 targets: Random.cpp turns FMA contraction off for GCC and Clang (ARM64 and
+// FMA-capable x86 would otherwise fuse a*b+c). Building it with -ffast-math would break this.
 //
 // Before any InitState the state is seeded from std::random_device, as the engine seeds at start-up.
 #include <cstdint>

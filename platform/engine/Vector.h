@@ -30,7 +30,8 @@ namespace detail {
 // `v` with `decimals` digits after the point (0..9), locale-independent.
 inline std::string FormatFloat(float v, int decimals) {
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, Mathf::Clamp(decimals, 0, 9));
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, Mathf::Clamp(decimals, 0, 9));
     return res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("?");
 }
 // "prefix(v0, v1, ...)": shared by the ToString() of the value types.
@@ -72,16 +73,22 @@ struct Vector2 {
 
     constexpr float operator[](int i) const {
         switch (i) {
-            case 0: return x;
-            case 1: return y;
-            default: throw std::out_of_range("Invalid Vector2 index!");
+            case 0:
+                return x;
+            case 1:
+                return y;
+            default:
+                throw std::out_of_range("Invalid Vector2 index!");
         }
     }
     constexpr float& operator[](int i) {
         switch (i) {
-            case 0: return x;
-            case 1: return y;
-            default: throw std::out_of_range("Invalid Vector2 index!");
+            case 0:
+                return x;
+            case 1:
+                return y;
+            default:
+                throw std::out_of_range("Invalid Vector2 index!");
         }
     }
 
@@ -178,7 +185,6 @@ struct Vector2 {
     friend std::ostream& operator<<(std::ostream& os, const Vector2& v) { return os << v.ToString(); }
 };
 
-
 // ===========================================================================================================
 struct Vector3 {
     float x, y, z;
@@ -200,25 +206,35 @@ struct Vector3 {
     static constexpr Vector3 right() { return {1.0f, 0.0f, 0.0f}; }
     static constexpr Vector3 forward() { return {0.0f, 0.0f, 1.0f}; }
     static constexpr Vector3 back() { return {0.0f, 0.0f, -1.0f}; }
-    static constexpr Vector3 positiveInfinity() { return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity}; }
+    static constexpr Vector3 positiveInfinity() {
+        return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
+    }
     static constexpr Vector3 negativeInfinity() {
         return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
     }
 
     constexpr float operator[](int i) const {
         switch (i) {
-            case 0: return x;
-            case 1: return y;
-            case 2: return z;
-            default: throw std::out_of_range("Invalid Vector3 index!");
+            case 0:
+                return x;
+            case 1:
+                return y;
+            case 2:
+                return z;
+            default:
+                throw std::out_of_range("Invalid Vector3 index!");
         }
     }
     constexpr float& operator[](int i) {
         switch (i) {
-            case 0: return x;
-            case 1: return y;
-            case 2: return z;
-            default: throw std::out_of_range("Invalid Vector3 index!");
+            case 0:
+                return x;
+            case 1:
+                return y;
+            case 2:
+                return z;
+            default:
+                throw std::out_of_range("Invalid Vector3 index!");
         }
     }
 
@@ -238,7 +254,9 @@ struct Vector3 {
         if (mag > kEpsilon) return {v.x / mag, v.y / mag, v.z / mag};
         return {};
     }
-    static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static constexpr float Dot(const Vector3& a, const Vector3& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    }
     // The usual formula; in this left-handed space Cross(right, up) == forward.
     static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -290,7 +308,8 @@ struct Vector3 {
     // Reflects inDirection off the plane with unit normal inNormal.
     static constexpr Vector3 Reflect(const Vector3& inDirection, const Vector3& inNormal) {
         const float f = -2.0f * Dot(inNormal, inDirection);
-        return {f * inNormal.x + inDirection.x, f * inNormal.y + inDirection.y, f * inNormal.z + inDirection.z};
+        return {f * inNormal.x + inDirection.x, f * inNormal.y + inDirection.y,
+                f * inNormal.z + inDirection.z};
     }
     static Vector3 ClampMagnitude(const Vector3& v, float maxLength) {
         const float sqrMag = v.sqrMagnitude();
@@ -300,7 +319,9 @@ struct Vector3 {
         }
         return v;
     }
-    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     static constexpr Vector3 Min(const Vector3& a, const Vector3& b) {
         return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
     }
@@ -309,8 +330,8 @@ struct Vector3 {
     }
     // Critically damped spring towards target, never overshooting. deltaTime is always the last argument.
     // A deltaTime <= 0 returns current and leaves the velocity alone.
-    static Vector3 SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity, float smoothTime,
-                              float maxSpeed, float deltaTime) {
+    static Vector3 SmoothDamp(const Vector3& current, Vector3 target, Vector3& currentVelocity,
+                              float smoothTime, float maxSpeed, float deltaTime) {
         if (!(deltaTime > 0.0f)) return current;
         smoothTime = Mathf::Max(0.0001f, smoothTime);
         const float omega = 2.0f / smoothTime;
@@ -335,7 +356,8 @@ struct Vector3 {
                        target.z + (change.z + temp.z) * decay);
         const Vector3 toTarget(originalTarget.x - current.x, originalTarget.y - current.y,
                                originalTarget.z - current.z);
-        const Vector3 past(output.x - originalTarget.x, output.y - originalTarget.y, output.z - originalTarget.z);
+        const Vector3 past(output.x - originalTarget.x, output.y - originalTarget.y,
+                           output.z - originalTarget.z);
         if (Dot(toTarget, past) > 0.0f) {
             output = originalTarget;
             currentVelocity = {};
@@ -369,7 +391,6 @@ struct Vector3 {
     friend std::ostream& operator<<(std::ostream& os, const Vector3& v) { return os << v.ToString(); }
 };
 
-
 // ===========================================================================================================
 struct Vector4 {
     float x, y, z, w;
@@ -380,10 +401,10 @@ struct Vector4 {
     constexpr Vector4(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
     constexpr Vector4(float x_, float y_, float z_) : x(x_), y(y_), z(z_), w(0.0f) {}
     constexpr Vector4(float x_, float y_) : x(x_), y(y_), z(0.0f), w(0.0f) {}
-    constexpr Vector4(const Vector3& v) : x(v.x), y(v.y), z(v.z), w(0.0f) {}  // NOLINT
+    constexpr Vector4(const Vector3& v) : x(v.x), y(v.y), z(v.z), w(0.0f) {}   // NOLINT
     constexpr Vector4(const Vector2& v) : x(v.x), y(v.y), z(0.0f), w(0.0f) {}  // NOLINT
-    constexpr operator Vector3() const { return {x, y, z}; }                  // NOLINT
-    constexpr operator Vector2() const { return {x, y}; }                     // NOLINT
+    constexpr operator Vector3() const { return {x, y, z}; }                   // NOLINT
+    constexpr operator Vector2() const { return {x, y}; }                      // NOLINT
 
     static constexpr Vector4 zero() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
     static constexpr Vector4 one() { return {1.0f, 1.0f, 1.0f, 1.0f}; }
@@ -391,25 +412,36 @@ struct Vector4 {
         return {Mathf::Infinity, Mathf::Infinity, Mathf::Infinity, Mathf::Infinity};
     }
     static constexpr Vector4 negativeInfinity() {
-        return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity};
+        return {Mathf::NegativeInfinity, Mathf::NegativeInfinity, Mathf::NegativeInfinity,
+                Mathf::NegativeInfinity};
     }
 
     constexpr float operator[](int i) const {
         switch (i) {
-            case 0: return x;
-            case 1: return y;
-            case 2: return z;
-            case 3: return w;
-            default: throw std::out_of_range("Invalid Vector4 index!");
+            case 0:
+                return x;
+            case 1:
+                return y;
+            case 2:
+                return z;
+            case 3:
+                return w;
+            default:
+                throw std::out_of_range("Invalid Vector4 index!");
         }
     }
     constexpr float& operator[](int i) {
         switch (i) {
-            case 0: return x;
-            case 1: return y;
-            case 2: return z;
-            case 3: return w;
-            default: throw std::out_of_range("Invalid Vector4 index!");
+            case 0:
+                return x;
+            case 1:
+                return y;
+            case 2:
+                return z;
+            case 3:
+                return w;
+            default:
+                throw std::out_of_range("Invalid Vector4 index!");
         }
     }
 
@@ -465,9 +497,15 @@ struct Vector4 {
         return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
     }
     friend constexpr Vector4 operator-(const Vector4& a) { return {-a.x, -a.y, -a.z, -a.w}; }
-    friend constexpr Vector4 operator*(const Vector4& a, float d) { return {a.x * d, a.y * d, a.z * d, a.w * d}; }
-    friend constexpr Vector4 operator*(float d, const Vector4& a) { return {a.x * d, a.y * d, a.z * d, a.w * d}; }
-    friend constexpr Vector4 operator/(const Vector4& a, float d) { return {a.x / d, a.y / d, a.z / d, a.w / d}; }
+    friend constexpr Vector4 operator*(const Vector4& a, float d) {
+        return {a.x * d, a.y * d, a.z * d, a.w * d};
+    }
+    friend constexpr Vector4 operator*(float d, const Vector4& a) {
+        return {a.x * d, a.y * d, a.z * d, a.w * d};
+    }
+    friend constexpr Vector4 operator/(const Vector4& a, float d) {
+        return {a.x / d, a.y / d, a.z / d, a.w / d};
+    }
     constexpr Vector4& operator+=(const Vector4& o) { return *this = *this + o; }
     constexpr Vector4& operator-=(const Vector4& o) { return *this = *this - o; }
     constexpr Vector4& operator*=(float d) { return *this = *this * d; }
@@ -477,7 +515,6 @@ struct Vector4 {
     }
     friend std::ostream& operator<<(std::ostream& os, const Vector4& v) { return os << v.ToString(); }
 };
-
 
 static_assert(Vector3::kEpsilon * Vector3::kEpsilon == 9.99999944e-11f);
 static_assert(sizeof(Vector2) == 8 && sizeof(Vector3) == 12 && sizeof(Vector4) == 16);
