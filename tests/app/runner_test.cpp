@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Runner.h"
+#include "Script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RunnerArgs, ParsesEveryFlag) {
+    app::RunnerOptions o;
+    std::string err;
+    ASSERT_TRUE(app::ParseArgs({"--headless", "--seconds", "2.5", "--fps", "30", "--script", "s.txt", "--trace",
+                                "t.jsonl", "--data-dir", "/tmp/d", "--remote-config", "rc.json", "--seed", "-7",
+                                "--dump-scene"},
+                               &o, &err))
+        << err;
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.trace, "t.jsonl");
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.remoteConfig, "rc.json");
+    EXPECT_EQ(o.seed, -7);
+    EXPECT_TRUE(o.dumpScene);
+}
+
+TEST(RunnerArgs, BadFlagsAreNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},        {{"--seconds"}, "--seconds"},     {{"--seconds", "soon"}, "soon"},
+        {{"--seconds", "-1"}, "-1"},     {{"--fps", "0"}, "--fps"},        {{"--fps", "60.5"}, "60.5"},
+        {{"--seed", "x"}, "--seed"},     {{"--trace"}, "--trace"},
+    };
+    for (const auto& c : cases) {
+        app::RunnerOptions o;
+        std::string err;
+        EXPECT_FALSE(app::ParseArgs(c.args, &o, &err)) << c.args[0];
+        EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+    }
+}
+
+TEST(RunnerScript, ParsesCommands) {
+    std::vector<app::ScriptCommand> cmds;
+    std::string err;
+    ASSERT_TRUE(app::ParseScript("# warm up\nwait 1.5\nframes 3\ntap Canvas/Menu Panel/Play\n\n"
+                                 "slider Canvas/Settings/Sound 0.25\nkey W press\naxis Horizontal -1\n"
+                                 "touch 0 began 10 20\nquit\n",
+                                 "s.txt", &cmds, &err))
+        << err;
+    ASSERT_EQ(cmds.size(), 8u);
+    EXPECT_EQ(cmds[0].kind, app::ScriptCommand::Kind::Wait);
+    EXPECT_DOUBLE_EQ(cmds[0].number, 1.5);
+    EXPECT_EQ(cmds[0].line, 2);
+    EXPECT_EQ(cmds[2].target, "Canvas/Menu Panel/Play");
+    EXPECT_EQ(cmds[3].target, "Canvas/Settings/Sound");
+    EXPECT_DOUBLE_EQ(cmds[3].number, 0.25);
+    EXPECT_EQ(cmds[4].arg, "press");
+    EXPECT_DOUBLE_EQ(cmds[5].number, -1);
+    EXPECT_EQ(cmds[6].arg, "began");
+    EXPECT_EQ(cmds[7].kind, app::ScriptCommand::Kind::Quit);
+}
+
+TEST(RunnerScript, ABadLineNamesItsNumber) {
+    struct Case {
+        const char* text;
+        const char* where;
+    } cases[] = {
+        {"wait 1\njump 3\n", "s.txt:2:"}, {"wait soon\n", "s.txt:1:"},     {"frames 1.5\n", "s.txt:1:"},
+        {"\n\ntap\n", "s.txt:3:"},        {"key W sideways\n", "s.txt:1:"}, {"touch 0 began 1\n", "s.txt:1:"},
+        {"wait -2\n", "s.txt:1:"},        {"quit now\n", "s.txt:1:"},
+    };
+    for (const auto& c : cases) {
+        std::vector<app::ScriptCommand> cmds;
+        std::string err;
+        EXPECT_FALSE(app::ParseScript(c.text, "s.txt", &cmds, &err)) << c.text;
+        EXPECT_EQ(err.rfind(c.where, 0), 0u) << err;
+    }
+}
+
+// The real executable, headless, as the README runs it.
+class RunnerProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("citypatrol-runner-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    int Run(const std::string& args, std::string* out = nullptr) {
+        std::string cmd = std::string(CITYPATROL_EXE) + " --headless --data-dir " + (dir / "data").string() + " " +
+                          args + " > " + (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
+        int rc = std::system(cmd.c_str());
+        if (out) *out = Read(dir / "out.txt");
+        return WEXITSTATUS(rc);
+    }
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::vector<nlohmann::json> Trace(const char* kind) {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(dir / "t.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line);
+            if (j["kind"] == kind) out.push_back(j);
+        }
+        return out;
+    }
+    fs::path dir;
+};
+
+TEST_F(RunnerProcess, BootsIntoTheSplashScene) {
+    ASSERT_EQ(Run("--seconds 2 --trace " + (dir / "t.jsonl").string()), 0) << Read(dir / "err.txt");
+    auto loads = Trace("scene_loaded");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[0]["name"], "Boot");
+    EXPECT_EQ(loads[0]["index"], 0);
+    EXPECT_EQ(loads[1]["name"], "Splash");
+    auto stop = Trace("runner_stop");
+    ASSERT_EQ(stop.size(), 1u);
+    EXPECT_EQ(stop[0]["frames"], 120);
+}
+
+TEST_F(RunnerProcess, DumpSceneListsTheLiveTree) {
+    std::string out;
+    ASSERT_EQ(Run("--seconds 0.1 --dump-scene", &out), 0) << Read(dir / "err.txt");
+    auto dump = nlohmann::json::parse(out);
+    ASSERT_TRUE(dump.is_array());
+    EXPECT_EQ(dump[0]["scene"], "Splash");
+}
+
+TEST_F(RunnerProcess, BadScriptLineFailsWithItsNumber) {
+    std::ofstream(dir / "s.txt") << "wait 0.1\nfly away\n";
+    EXPECT_EQ(Run("--script " + (dir / "s.txt").string()), 2);
+    EXPECT_NE(Read(dir / "err.txt").find("s.txt:2:"), std::string::npos);
+}
+
+TEST_F(RunnerProcess, ScriptRunsToItsEnd) {
+    std::ofstream(dir / "s.txt") << "frames 5\nwait 0.5\nquit\nframes 1000\n";
+    ASSERT_EQ(Run("--script " + (dir / "s.txt").string() + " --trace " + (dir / "t.jsonl").string()), 0);
+    auto stop = Trace("runner_stop");
+    ASSERT_EQ(stop.size(), 1u);
+    EXPECT_EQ(stop[0]["frames"], 35);
+}
+
+TEST_F(RunnerProcess, UnknownFlagIsAnError) {
+    EXPECT_EQ(Run("--turbo"), 2);
+    EXPECT_NE(Read(dir / "err.txt").find("--turbo"), std::string::npos);
+}
+
+}  // namespace
