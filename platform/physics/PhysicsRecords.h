@@ -1,0 +1,132 @@
+#pragma once
+// The world's bookkeeping behind each handle, and how a Bullet collision object maps back to it.
+//
+// Layout in Bullet: a kinematic or dynamic body is one btRigidBody whose btCompoundShape holds its solid
+// colliders (children in the centre-of-mass frame). Trigger colliders and every collider of a static body
+// are collision objects of their own, moved along with their body. So a contact names either a body
+// (plus the compound child index) or a collider directly.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "physics/PhysicsTypes.h"
+#include "physics/WheelModel.h"
+
+namespace engine::physics_detail {
+
+class CollisionFilter;
+struct BodyRecord;
+struct ColliderRecord;
+
+// User pointer of every collision object the world owns.
+struct ObjectTag {
+    enum class Kind : std::uint8_t { Body, Collider };
+    Kind kind = Kind::Collider;
+    BodyRecord* body = nullptr;          // Collider kind: its body, or null for a world-static collider
+    ColliderRecord* collider = nullptr;  // Collider kind only
+};
+
+struct ColliderRecord {
+    ColliderId id = kInvalidId;
+    BodyRecord* body = nullptr;
+    const CollisionFilter* filter = nullptr;  // lets Bullet's shape-level callbacks reach the rules
+    ColliderDesc desc;                        // vertices and indices dropped once the shape is built
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionShape> shape;  // user pointer: this record
+    btTransform local = btTransform::getIdentity();  // shape frame in the body frame (world for no body)
+    std::unique_ptr<btCollisionObject> object;        // standalone colliders only
+    ObjectTag tag;
+    bool inWorld = false;  // in the Bullet world, as its own object or as a compound child
+};
+
+struct WheelRecord {
+    WheelId id = kInvalidId;
+    BodyRecord* body = nullptr;
+    WheelModel model;
+    ColliderId groundCollider = kInvalidId;
+    float sprungMass = 0.0f;
+
+    explicit WheelRecord(const WheelDesc& d) : model(d) {}
+};
+
+struct BodyRecord {
+    BodyId id = kInvalidId;
+    BodyType type = BodyType::Dynamic;
+    btTransform staticPose = btTransform::getIdentity();  // static bodies only
+    std::unique_ptr<btCompoundShape> compound;            // non-static bodies
+    std::unique_ptr<btRigidBody> rigid;
+    ObjectTag tag;
+    std::vector<ColliderRecord*> colliders;  // creation order
+    std::vector<WheelRecord*> wheels;        // creation order
+    std::uint32_t solidLayerBits = 0;        // layers of the compound's children
+
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    std::uint32_t constraints = kConstraintsNone;
+    Interpolation interpolation = Interpolation::None;
+    float maxAngularVelocity = 7.0f;
+    int layer = 0;
+    std::uint64_t userData = 0;
+
+    bool comOverride = false;
+    btVector3 com{0, 0, 0};  // body frame
+    bool inertiaOverride = false;
+    btVector3 inertia{1, 1, 1};  // diagonal, body frame, unlocked
+    float dampingDt = -1.0f;     // step length the Bullet damping was last mapped for
+    bool sprungDirty = true;
+
+    btVector3 force{0, 0, 0};  // world, about the centre of mass, applied over the next step
+    btVector3 torque{0, 0, 0};
+    btVector3 linearImpulse{0, 0, 0};
+    btVector3 angularImpulse{0, 0, 0};  // world
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    btVector3 movePosition{0, 0, 0};
+    btQuaternion moveRotation = btQuaternion::getIdentity();
+    btVector3 preStepVelocity{0, 0, 0};
+
+    bool IsStatic() const { return type == BodyType::Static; }
+    bool IsDynamic() const { return type == BodyType::Dynamic; }
+
+    // Body frame in the world (the rigid body itself sits at the centre of mass).
+    btTransform Pose() const {
+        if (!rigid) return staticPose;
+        const btTransform& t = rigid->getWorldTransform();
+        return btTransform(t.getRotation(), t.getOrigin() - t.getBasis() * com);
+    }
+};
+
+inline BodyType TypeOf(const BodyRecord* b) { return b ? b->type : BodyType::Static; }
+
+inline const ObjectTag* TagOf(const btCollisionObject* o) {
+    return o ? static_cast<const ObjectTag*>(o->getUserPointer()) : nullptr;
+}
+
+// The collider a shape was built for; null for shapes the world made for queries or Bullet's temporaries.
+inline ColliderRecord* ColliderOfShape(const btCollisionShape* s) {
+    return s ? static_cast<ColliderRecord*>(s->getUserPointer()) : nullptr;
+}
+
+// The collider behind a contact on object o; childIndex is the compound child for body objects.
+inline ColliderRecord* ResolveCollider(const btCollisionObject* o, int childIndex) {
+    const ObjectTag* tag = TagOf(o);
+    if (!tag) return nullptr;
+    if (tag->kind == ObjectTag::Kind::Collider) return tag->collider;
+    const btCompoundShape* c = tag->body ? tag->body->compound.get() : nullptr;
+    if (!c || childIndex < 0 || childIndex >= c->getNumChildShapes()) return nullptr;
+    return ColliderOfShape(c->getChildShape(childIndex));
+}
+
+// The collider behind a collision wrapper seen inside Bullet's callbacks.
+inline ColliderRecord* ResolveCollider(const btCollisionObjectWrapper* w) {
+    if (!w) return nullptr;
+    if (ColliderRecord* c = ColliderOfShape(w->getCollisionShape())) return c;
+    const ObjectTag* tag = TagOf(w->getCollisionObject());
+    return tag && tag->kind == ObjectTag::Kind::Collider ? tag->collider : nullptr;
+}
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,172 @@
+#pragma once
+// Plain values shared by the physics backend's callers: handles, descriptions, events and query hits.
+// Engine conventions throughout (left-handed, +Y up, +Z forward, degrees for steer angles, SI units).
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/Quaternion.h"
+#include "engine/Vector.h"
+#include "physics/FrictionCurve.h"
+
+namespace engine {
+
+// Handles are never reused within a world, so a stale handle stays invalid instead of aliasing a new object.
+using BodyId = std::uint32_t;
+using ColliderId = std::uint32_t;
+using WheelId = std::uint32_t;
+inline constexpr std::uint32_t kInvalidId = 0;
+// A collider created on kNoBody is a world-static collider of its own.
+inline constexpr BodyId kNoBody = 0;
+
+inline constexpr int kLayerCount = 32;
+inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+inline constexpr int kIgnoreRaycastLayer = 2;
+// What queries see when given no mask: everything but the "Ignore Raycast" layer.
+inline constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
+
+enum class BodyType : std::uint8_t { Static, Kinematic, Dynamic };
+
+enum class ForceMode : std::uint8_t {
+    Force,           // N, applied over the step (mass dependent)
+    Impulse,         // N*s, applied at once (mass dependent)
+    Acceleration,    // m/s^2 over the step (mass independent)
+    VelocityChange,  // m/s at once (mass independent)
+};
+
+// Bit flags; position locks are world axes, rotation locks are the body's own axes.
+enum BodyConstraints : std::uint32_t {
+    kConstraintsNone = 0,
+    kFreezePositionX = 1u << 1,
+    kFreezePositionY = 1u << 2,
+    kFreezePositionZ = 1u << 3,
+    kFreezeRotationX = 1u << 4,
+    kFreezeRotationY = 1u << 5,
+    kFreezeRotationZ = 1u << 6,
+    kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
+    kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
+    kFreezeAll = kFreezePosition | kFreezeRotation,
+};
+
+enum class Interpolation : std::uint8_t { None, Interpolate, Extrapolate };
+
+enum class QueryTriggerInteraction : std::uint8_t { UseGlobal, Ignore, Collide };
+
+struct BodyDesc {
+    BodyType type = BodyType::Dynamic;
+    Vector3 position;
+    Quaternion rotation;
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    std::uint32_t constraints = kConstraintsNone;
+    Interpolation interpolation = Interpolation::None;
+    float maxAngularVelocity = 7.0f;  // rad/s
+    Vector3 velocity;
+    Vector3 angularVelocity;
+    int layer = 0;
+    std::uint64_t userData = 0;
+};
+
+enum class ColliderShape : std::uint8_t { Box, Sphere, Capsule, Mesh };
+
+struct ColliderDesc {
+    ColliderShape shape = ColliderShape::Box;
+    // Pose of the collider's own frame relative to its body (world pose when created on kNoBody).
+    Vector3 position;
+    Quaternion rotation;
+    // Shape centre in the collider's frame.
+    Vector3 center;
+    Vector3 size{1.0f, 1.0f, 1.0f};  // box
+    float radius = 0.5f;             // sphere, capsule
+    float height = 2.0f;             // capsule, end to end
+    int direction = 1;               // capsule axis: 0 = X, 1 = Y, 2 = Z
+    // Mesh: triangles as index triples into vertices. Non-static bodies always use the convex hull.
+    std::vector<Vector3> vertices;
+    std::vector<std::uint32_t> indices;
+    bool convex = false;
+    bool isTrigger = false;
+    bool enabled = true;
+    int layer = 0;
+    std::uint64_t userData = 0;
+    float friction = 0.6f;    // combined with the other collider's by averaging
+    float bounciness = 0.0f;  // likewise
+};
+
+struct SuspensionSpring {
+    float spring = 35000.0f;      // N/m
+    float damper = 4500.0f;       // N*s/m
+    float targetPosition = 0.5f;  // rest point along the travel: 0 fully extended, 1 fully compressed
+};
+
+struct WheelDesc {
+    // Mount point in the body's frame: the wheel centre with the suspension fully compressed.
+    Vector3 center;
+    float radius = 0.5f;
+    float mass = 20.0f;
+    float wheelDampingRate = 0.25f;
+    float suspensionDistance = 0.3f;
+    float forceAppPointDistance = 0.0f;
+    SuspensionSpring suspensionSpring;
+    FrictionCurve forwardFriction = FrictionCurve::DefaultForward();
+    FrictionCurve sidewaysFriction = FrictionCurve::DefaultSideways();
+    // <= 0: derived from the body's mass and centre of mass, shared among its wheels.
+    float sprungMass = 0.0f;
+    int layer = 0;
+    bool enabled = true;
+    std::uint64_t userData = 0;
+};
+
+struct WheelHit {
+    ColliderId collider = kInvalidId;
+    Vector3 point;
+    Vector3 normal;
+    Vector3 forwardDir;
+    Vector3 sidewaysDir;
+    float force = 0.0f;         // suspension force, N
+    float forwardSlip = 0.0f;   // negative while driving, positive while braking
+    float sidewaysSlip = 0.0f;  // positive when the contact slides towards sidewaysDir
+};
+
+enum class ContactEventType : std::uint8_t {
+    TriggerEnter,
+    TriggerStay,
+    TriggerExit,
+    CollisionEnter,
+    CollisionStay,
+    CollisionExit,
+};
+
+struct ContactPoint {
+    Vector3 point;
+    Vector3 normal;  // from collider B towards collider A
+    float separation = 0.0f;  // negative while penetrating
+};
+
+// One per collider pair and step; colliderA < colliderB. Contact points live in PhysicsWorld::Contacts().
+struct ContactEvent {
+    ContactEventType type = ContactEventType::TriggerEnter;
+    ColliderId colliderA = kInvalidId;
+    ColliderId colliderB = kInvalidId;
+    BodyId bodyA = kNoBody;
+    BodyId bodyB = kNoBody;
+    Vector3 relativeVelocity;  // velocity of A minus velocity of B, before the step's contact response
+    Vector3 impulse;           // total contact impulse on A over the step
+    std::uint32_t firstContact = 0;
+    std::uint32_t contactCount = 0;
+
+    bool IsTrigger() const { return type <= ContactEventType::TriggerExit; }
+};
+
+struct RaycastHit {
+    ColliderId collider = kInvalidId;
+    BodyId body = kNoBody;
+    Vector3 point;
+    Vector3 normal;
+    float distance = 0.0f;
+};
+
+inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity();
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// One wheel's suspension, spin and tyre forces for one step. The world casts the suspension ray and applies
+// the resulting force to the body through Bullet; this class only turns the contact into that force.
+//
+// The tyre is solved implicitly per step (backward Euler on the slip velocity, body treated as the wheel's
+// share of the mass) because the wheel's inertia is tiny against the tyre stiffness: an explicit update
+// would diverge at a 0.02 s step.
+#include <LinearMath/btVector3.h>
+
+#include "physics/PhysicsTypes.h"
+
+namespace engine::physics_detail {
+
+struct WheelStepInput {
+    float dt = 0.0f;
+    btVector3 mountPoint{0, 0, 0};  // world
+    btVector3 up{0, 1, 0};          // body up
+    btVector3 heading{0, 0, 1};     // body forward turned by the steer angle
+    btVector3 gravity{0, 0, 0};
+    float sprungMass = 0.0f;
+    bool hit = false;
+    float hitDistance = 0.0f;  // from the mount point along -up
+    btVector3 hitPoint{0, 0, 0};
+    btVector3 hitNormal{0, 1, 0};
+    btVector3 contactVelocity{0, 0, 0};  // body velocity at hitPoint minus the ground's
+};
+
+struct WheelStepOutput {
+    bool grounded = false;
+    btVector3 force{0, 0, 0};  // on the body at point; the ground takes the opposite
+    btVector3 point{0, 0, 0};
+};
+
+class WheelModel {
+public:
+    explicit WheelModel(const WheelDesc& desc) : desc_(desc) {}
+
+    const WheelDesc& Desc() const { return desc_; }
+    void SetDesc(const WheelDesc& desc) { desc_ = desc; }
+
+    float motorTorque = 0.0f;
+    float brakeTorque = 0.0f;
+    float steerAngle = 0.0f;  // degrees about the body's up; positive turns towards +X
+
+    WheelStepOutput Step(const WheelStepInput& in);
+
+    // Spin integration without ground contact (also used while the body sleeps).
+    void SpinFree(float dt);
+
+    float Inertia() const;
+    float AngularVelocity() const { return omega_; }  // rad/s, positive rolls forward
+    float Rpm() const;
+    float SpinAngleDegrees() const { return spinDeg_; }
+    bool IsGrounded() const { return grounded_; }
+    float Compression() const { return compression_; }  // m, from full extension
+    float SuspensionForce() const { return suspensionForce_; }
+    float ForwardSlip() const { return forwardSlip_; }
+    float SidewaysSlip() const { return sidewaysSlip_; }
+    const btVector3& ContactPoint() const { return contactPoint_; }
+    const btVector3& ContactNormal() const { return contactNormal_; }
+    const btVector3& ForwardDir() const { return forwardDir_; }
+    const btVector3& SidewaysDir() const { return sidewaysDir_; }
+
+    // Root of w0 - w = k * curve(w / d) between 0 and w0: the slip velocity at the end of the step when
+    // the tyre force curve(w/d) * load changes it by k per unit of coefficient.
+    static double SolveSlip(double w0, double k, double d, const FrictionCurve& curve);
+
+private:
+    void Advance(float dt);
+    void Airborne(float dt);
+
+    WheelDesc desc_;
+    float omega_ = 0.0f;
+    float spinDeg_ = 0.0f;
+    bool grounded_ = false;
+    float compression_ = 0.0f;
+    float suspensionForce_ = 0.0f;
+    float forwardSlip_ = 0.0f;
+    float sidewaysSlip_ = 0.0f;
+    btVector3 contactPoint_{0, 0, 0};
+    btVector3 contactNormal_{0, 1, 0};
+    btVector3 forwardDir_{0, 0, 1};
+    btVector3 sidewaysDir_{1, 0, 0};
+};
+
+}  // namespace engine::physics_detail
