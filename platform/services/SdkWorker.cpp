@@ -1,0 +1,150 @@
+#include "services/SdkWorker.h"
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <queue>
+#include <vector>
+
+#include "engine/Debug.h"
+
+namespace platform {
+
+struct SdkWorker::State {
+    struct Entry {
+        Duration due;
+        unsigned long long seq;
+        Task task;
+    };
+    struct Later {
+        bool operator()(const Entry& a, const Entry& b) const {
+            return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+        }
+    };
+
+    std::string name;
+    TimeMode mode;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::priority_queue<Entry, std::vector<Entry>, Later> queue;
+    unsigned long long nextSeq = 0;
+    Duration manualNow{0};
+    bool running = false;
+    bool stopping = false;
+
+    Duration NowLocked() const {
+        if (mode == TimeMode::Manual) return manualNow;
+        return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start);
+    }
+    bool IdleLocked() const { return !running && (queue.empty() || queue.top().due > NowLocked()); }
+};
+
+SdkWorker::SdkWorker(std::string name, TimeMode mode)
+    : name_(std::move(name)), mode_(mode), state_(std::make_shared<State>()) {
+    state_->name = name_;
+    state_->mode = mode;
+    thread_ = std::thread(&SdkWorker::Run, state_);
+    threadId_ = thread_.get_id();
+}
+
+SdkWorker::~SdkWorker() { Stop(); }
+
+void SdkWorker::Run(std::shared_ptr<State> s) {
+    std::unique_lock lock(s->mutex);
+    while (!s->stopping) {
+        if (s->queue.empty()) {
+            s->idle.notify_all();
+            s->wake.wait(lock);
+            continue;
+        }
+        Duration due = s->queue.top().due;
+        if (due > s->NowLocked()) {
+            s->idle.notify_all();
+            if (s->mode == TimeMode::Manual)
+                s->wake.wait(lock);
+            else
+                s->wake.wait_until(lock, s->start + due);
+            continue;
+        }
+        Task task = std::move(const_cast<State::Entry&>(s->queue.top()).task);
+        s->queue.pop();
+        s->running = true;
+        lock.unlock();
+        try {
+            if (task) task();
+        } catch (const std::exception& e) {
+            engine::Debug::LogException(s->name + ": a callback threw: " + e.what());
+        } catch (...) {
+            engine::Debug::LogException(s->name + ": a callback threw a non-standard exception");
+        }
+        task = nullptr;  // captured state dies before the lock is retaken: its destructor may post
+        lock.lock();
+        s->running = false;
+    }
+    s->idle.notify_all();
+}
+
+void SdkWorker::Post(Task task) { PostAfter(Duration{0}, std::move(task)); }
+
+void SdkWorker::PostAfter(Duration delay, Task task) {
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->stopping) return;  // task is destroyed on the caller's thread, after the lock
+        Duration due = state_->NowLocked() + (delay.count() > 0 ? delay : Duration{0});
+        state_->queue.push({due, state_->nextSeq++, std::move(task)});
+    }
+    state_->wake.notify_one();
+}
+
+SdkWorker::Duration SdkWorker::Now() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->NowLocked();
+}
+
+void SdkWorker::Advance(Duration by) {
+    if (mode_ != TimeMode::Manual) return;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->manualNow += by;
+    }
+    state_->wake.notify_one();
+    if (!IsWorkerThread()) WaitIdle();
+}
+
+bool SdkWorker::WaitIdle(Duration limit) {
+    if (IsWorkerThread()) return false;  // would wait for itself
+    std::unique_lock lock(state_->mutex);
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    // Real time moves on while waiting, so wake now and then to test again.
+    for (;;) {
+        if (state_->stopping || state_->IdleLocked()) return true;
+        auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        state_->idle.wait_until(lock, std::min(deadline, now + std::chrono::milliseconds(20)));
+    }
+}
+
+void SdkWorker::Stop() {
+    decltype(state_->queue) dropped;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+        dropped.swap(state_->queue);
+    }
+    state_->wake.notify_all();
+    if (thread_.joinable()) {
+        if (IsWorkerThread())
+            thread_.detach();  // the loop holds its own reference to the state
+        else
+            thread_.join();
+    }
+    // dropped tasks are destroyed here, on the stopping thread
+}
+
+bool SdkWorker::IsWorkerThread() const { return std::this_thread::get_id() == threadId_; }
+
+std::thread::id SdkWorker::ThreadId() const { return threadId_; }
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// The thread of an SDK stand-in: runs posted tasks in order, and delayed tasks when they fall due.
+// Time is either real (steady clock) or manual: a test moves it with Advance and nothing delayed
+// fires before it says so.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace platform {
+
+class SdkWorker {
+public:
+    using Duration = std::chrono::milliseconds;
+    using Task = std::function<void()>;
+    enum class TimeMode { Real, Manual };
+
+    explicit SdkWorker(std::string name, TimeMode mode = TimeMode::Real);
+    ~SdkWorker();
+    SdkWorker(const SdkWorker&) = delete;
+    SdkWorker& operator=(const SdkWorker&) = delete;
+
+    // Runs task on the worker thread as soon as possible, after the tasks already due.
+    void Post(Task task);
+    // Runs task once delay has passed on this worker's clock. Equal due times keep posting order.
+    void PostAfter(Duration delay, Task task);
+
+    // Time on this worker's clock since it was created.
+    Duration Now() const;
+    // Manual time only: moves the clock forward and waits until every task due by then has run.
+    void Advance(Duration by);
+    // Waits until no task is due or running; false when limit passed first.
+    bool WaitIdle(Duration limit = std::chrono::seconds(10));
+
+    // Drops pending tasks and joins the thread; later posts are dropped. Safe to call twice and
+    // from a task on this worker itself (the thread then ends after that task).
+    void Stop();
+
+    bool IsWorkerThread() const;
+    std::thread::id ThreadId() const;
+    TimeMode Mode() const { return mode_; }
+    const std::string& Name() const { return name_; }
+
+private:
+    struct State;
+    static void Run(std::shared_ptr<State> state);
+
+    std::string name_;
+    TimeMode mode_;
+    std::shared_ptr<State> state_;
+    std::thread thread_;
+    std::thread::id threadId_;
+};
+
+}  // namespace platform
