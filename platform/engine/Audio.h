@@ -25,7 +25,8 @@ struct FieldTraits<AudioClip> {
             out = AudioClip{v.get<std::string>(), 1.0f};
             return true;
         }
-        if (v.is_object() && v.contains("name") && v["name"].is_string()) {
+        if (v.is_object() && v.contains("name") && v["name"].is_string() &&
+            (!v.contains("length") || v["length"].is_number())) {
             out = AudioClip{v["name"].get<std::string>(), v.value("length", 1.0f)};
             return true;
         }

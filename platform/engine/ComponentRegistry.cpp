@@ -95,13 +95,15 @@ bool ReadPersistentCalls(const nlohmann::json& v, LoadContext& ctx, std::string*
     if (!v.is_array()) return detail::Fail(err, ctx, "expected an array of calls");
     for (size_t i = 0; i < v.size(); ++i) {
         const auto& c = v[i];
-        LoadContext where = ctx;
+        LoadContext where = ctx.Site();
         where.field = ctx.field + "[" + std::to_string(i) + "]";
         if (!c.is_object() || !c.contains("target") || !c["target"].is_string() || !c.contains("method") ||
             !c["method"].is_string())
             return detail::Fail(err, where, "a call needs \"target\" (object path) and \"method\"");
         std::string path = c["target"].get<std::string>();
         std::string method = c["method"].get<std::string>();
+        if (c.contains("component") && !c["component"].is_string())
+            return detail::Fail(err, where, "\"component\" must be a type name");
         std::string component = c.value("component", "");
         nlohmann::json arg = c.contains("arg") ? c["arg"] : nlohmann::json();
         ctx.deferred.push_back([=](std::string* e) {

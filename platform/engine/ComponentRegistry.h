@@ -34,6 +34,10 @@ struct LoadContext {
     std::function<GameObject*(const std::string& path)> resolve;
     std::vector<std::function<bool(std::string* error)>> deferred;
 
+    // A copy for a deferred step to keep: the pending steps stay behind, or every capture would copy
+    // all the earlier ones and loading would grow with the square of the references.
+    LoadContext Site() const { return LoadContext{file, objectPath, field, resolve, {}}; }
+
     std::string Where() const {
         return file + ": object '" + objectPath + "'" + (field.empty() ? "" : " field '" + field + "'");
     }
@@ -264,7 +268,7 @@ struct FieldTraits<Ref<U>> {
         }
         if (!v.is_string()) return detail::Fail(err, ctx, "expected an object path or null");
         std::string path = v.get<std::string>();
-        LoadContext where = ctx;
+        LoadContext where = ctx.Site();
         Ref<U>* slot = &out;
         ctx.deferred.push_back([slot, path, where](std::string* e) {
             GameObject* go = where.resolve(path);

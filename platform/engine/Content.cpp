@@ -139,6 +139,10 @@ GameObject* Builder::Build(const nlohmann::json& node, Transform* parent, const 
         Fail("an object node must be a JSON object");
         return nullptr;
     }
+    if (node.contains("name") && !node["name"].is_string()) {
+        Fail("\"name\" must be a string, not " + node["name"].dump());
+        return nullptr;
+    }
     std::string name = node.value("name", std::string("GameObject"));
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     std::string savedPath = ctx.objectPath;
@@ -196,8 +200,15 @@ GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent
         return t ? t->gameObject() : nullptr;
     };
     Builder b{ctx, error, {}};
-    root = b.Build(prefab->node(), parent, "");
-    if (!root || !RunDeferred(ctx, error)) {
+    bool ok = false;
+    try {
+        root = b.Build(prefab->node(), parent, "");
+        ok = root && RunDeferred(ctx, error);
+    } catch (const nlohmann::json::exception& e) {
+        // A value of a type no check above expected: still a bad value, reported where it is.
+        *error = ctx.Where() + ": " + e.what();
+    }
+    if (!ok) {
         for (GameObject* g : b.tops) Engine::Current().DestroyImmediate(g);
         return nullptr;
     }
@@ -296,9 +307,14 @@ bool Content::BuildScene(const nlohmann::json& doc, const std::string& file, std
     ctx.file = file;
     ctx.resolve = [scene](const std::string& path) { return scene->FindPath(path); };
     Builder b{ctx, error, {}};
-    for (auto& node : doc["objects"])
-        if (!b.Build(node, nullptr, "")) return false;
-    return RunDeferred(ctx, error);
+    try {
+        for (auto& node : doc["objects"])
+            if (!b.Build(node, nullptr, "")) return false;
+        return RunDeferred(ctx, error);
+    } catch (const nlohmann::json::exception& e) {
+        *error = ctx.Where() + ": " + e.what();
+        return false;
+    }
 }
 
 std::shared_ptr<Prefab> Resources::Load(const std::string& path) {

@@ -436,9 +436,21 @@ void Engine::DestroyGameObjectNow(GameObject* root) {
 }
 
 void Engine::DestroySceneObjects(Scene& scene) {
-    auto roots = scene.roots_;
-    for (GameObject* r : roots)
-        if (r->anchor()->object) DestroyGameObjectNow(r);
+    // OnDisable/OnDestroy may make new objects in the dying scene (effects, lazy singletons): they go
+    // too, with their callbacks. The passes are bounded in case every OnDestroy makes another object.
+    for (int pass = 0; pass < 16 && !scene.roots_.empty(); ++pass) {
+        auto roots = scene.roots_;
+        for (GameObject* r : roots)
+            if (r->anchor()->object) DestroyGameObjectNow(r);
+    }
+    // Whatever is left (made endlessly, or hung under a dying parent) must not stay in the frame lists.
+    for (auto& g : scene.objects_) {
+        for (auto& c : g->components_) {
+            StopAllCoroutines(c.get());
+            CancelInvoke(c.get(), "", true);
+            Unregister(c.get());
+        }
+    }
     scene.objects_.clear();
     scene.roots_.clear();
 }

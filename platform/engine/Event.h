@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -117,6 +118,45 @@ private:
     std::vector<DelegateType> handlers_;
 };
 
+namespace detail {
+// GCC 12's std::atomic<std::shared_ptr> locks with a bit of the pointer that ThreadSanitizer cannot
+// see, so it reports every concurrent use as a race. Under that sanitizer a mutex stands in, with the
+// same operations; every other build uses the real atomic.
+#if defined(__SANITIZE_THREAD__) && defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE < 13
+template <class T>
+class LockedSharedPtr {
+public:
+    explicit LockedSharedPtr(std::shared_ptr<T> p) : p_(std::move(p)) {}
+    std::shared_ptr<T> load() const {
+        std::lock_guard lock(mutex_);
+        return p_;
+    }
+    void store(std::shared_ptr<T> p) {
+        std::lock_guard lock(mutex_);
+        p_.swap(p);
+    }
+    bool compare_exchange_weak(std::shared_ptr<T>& expected, std::shared_ptr<T> desired) {
+        std::lock_guard lock(mutex_);
+        if (p_ == expected) {
+            p_.swap(desired);
+            return true;
+        }
+        expected = p_;
+        return false;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<T> p_;
+};
+template <class T>
+using AtomicSharedPtr = LockedSharedPtr<T>;
+#else
+template <class T>
+using AtomicSharedPtr = std::atomic<std::shared_ptr<T>>;
+#endif
+}  // namespace detail
+
 // An event changed with compare-and-exchange loops over an immutable handler list, so that
 // subscribing from any thread never races a raise.
 template <class... Args>
@@ -175,7 +215,7 @@ public:
     void Clear() { list_.store(std::make_shared<const List>()); }
 
 private:
-    std::atomic<std::shared_ptr<const List>> list_;
+    detail::AtomicSharedPtr<const List> list_;
 };
 
 }  // namespace engine

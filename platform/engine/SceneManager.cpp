@@ -1,5 +1,7 @@
 #include "engine/SceneManager.h"
 
+#include <exception>
+
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -138,7 +140,16 @@ bool Engine::SwitchToScene(int buildIndex, const std::string& name, const SceneP
     bool ok = true;
     constructionScene_ = next.get();
     BeginConstruction();
-    if (populate) ok = populate(*next, &error);
+    try {
+        if (populate) ok = populate(*next, &error);
+    } catch (const std::exception& e) {
+        // The engine must come out of construction whatever the builder did.
+        ok = false;
+        error = e.what();
+    } catch (...) {
+        ok = false;
+        error = "unknown exception";
+    }
     --constructing_;
     constructionScene_ = nullptr;
     if (!ok) {

@@ -105,6 +105,8 @@ void Slider::set_value(float v) {
 
 void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
 
+void Slider::OnEnable() { SetValueWithoutNotify(value_); }
+
 float Slider::normalizedValue() const {
     if (Mathf::Approximately(minValue, maxValue)) return 0.0f;
     return Mathf::InverseLerp(minValue, maxValue, value_);

@@ -92,6 +92,8 @@ public:
     float normalizedValue() const;
     // A user's drag to `v`.
     bool UserSet(float v);
+    // Brings a saved (or code-set) value into the range, silently, as the slider comes on.
+    void OnEnable() override;
 
 private:
     float Clamp(float v) const;

@@ -489,6 +489,85 @@ TEST(SqliteKeyValueStoreTest, KilledWriterLosesNoFinishedWrite) {
     }
 }
 
+// Step I of the churning writer: bump a counter, add item I, delete item I-1 when I is odd, and fold the
+// WAL into the main file every fourth step, so kills also land inside deletes and checkpoints.
+void ChurnStep(KeyValueStore& s, std::int32_t i) {
+    s.SetInt("counter", i);
+    s.SetString("item/" + std::to_string(i),
+                std::string(static_cast<std::size_t>(i % 300), 'c') + std::to_string(i));
+    if (i % 2 == 1) s.DeleteKey("item/" + std::to_string(i - 1));
+    if (i % 4 == 3) s.Save();
+}
+
+[[noreturn]] void RunChurner(const std::string& dir, std::int32_t from, int fd) {
+    std::string error;
+    auto store = SqliteKeyValueStore::Open(dir, &error);
+    if (!store) ::_exit(3);
+    for (std::int32_t i = from;; ++i) {
+        ChurnStep(*store, i);
+        if (::write(fd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(4);
+    }
+}
+
+TEST(SqliteKeyValueStoreTest, KilledDuringDeletesAndSavesKeepsEveryFinishedStep) {
+    TempDir tmp;
+    // Each round redoes the step in flight at the last kill, then is killed a few steps later.
+    const std::int32_t stepsPerRound[] = {1, 7, 30, 90};
+    std::int32_t last = -1;
+    for (std::int32_t steps : stepsPerRound) {
+        SCOPED_TRACE(testing::Message() << steps << " steps");
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            RunChurner(tmp.path(), last + 1, fds[1]);
+        }
+        ::close(fds[1]);
+        std::int32_t v = 0, seen = 0;
+        while (seen < steps && ReadIndex(fds[0], &v)) {
+            last = v;
+            ++seen;
+        }
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ::close(fds[0]);
+        ASSERT_EQ(seen, steps) << "writer stopped early, wait status " << status;
+
+        auto store = OpenClean(tmp.path());
+        EXPECT_EQ(KeptAside(tmp.path()), std::vector<std::string>{});
+        // The step in flight at the kill (last + 1) may or may not have landed, in part.
+        const std::int32_t counter = store->GetInt("counter", -1);
+        EXPECT_TRUE(counter == last || counter == last + 1) << "counter " << counter << ", last " << last;
+        std::vector<std::string> expected = {"counter"};
+        for (std::int32_t j = 0; j <= last; ++j) {
+            const std::string key = "item/" + std::to_string(j);
+            const bool deleted = j % 2 == 0 && j < last;
+            const std::string value = std::string(static_cast<std::size_t>(j % 300), 'c') + std::to_string(j);
+            if (j == last && j % 2 == 0) {  // the step in flight may already have deleted it
+                EXPECT_EQ(store->GetString(key, value), value) << key;
+            } else if (deleted) {
+                EXPECT_FALSE(store->HasKey(key)) << key;
+            } else {
+                EXPECT_EQ(store->GetString(key, "?"), value) << key;
+                expected.push_back(key);
+            }
+        }
+        const std::string inFlight = "item/" + std::to_string(last + 1);
+        const std::string inFlightValue =
+            std::string(static_cast<std::size_t>((last + 1) % 300), 'c') + std::to_string(last + 1);
+        EXPECT_EQ(store->GetString(inFlight, inFlightValue), inFlightValue);  // whole or not at all
+        std::vector<std::string> keys = store->Keys();
+        std::erase(keys, inFlight);
+        if (last % 2 == 0) std::erase(keys, "item/" + std::to_string(last));
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(keys, expected);
+        if (HasFailure()) return;
+    }
+}
+
 struct Unreadable {
     const char* name;
     std::function<void(const std::string& dir)> make;
