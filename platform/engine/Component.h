@@ -70,6 +70,8 @@ public:
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationFocus(bool) {}
     virtual void OnApplicationQuit() {}
+    // Each frame of an enabled Animator on the same object, once per layer (goals set here are recorded).
+    virtual void OnAnimatorIK(int /*layerIndex*/) {}
 
     // The registered type name (content and scene dumps).
     virtual const char* TypeName() const { return "Component"; }
