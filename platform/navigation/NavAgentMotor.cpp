@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "navigation/NavMesh.h"
+#include "navigation/NavMeshData.h"
 
 namespace engine {
 namespace {
@@ -28,11 +28,11 @@ Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta) {
 
 }  // namespace
 
-NavAgentMotor::NavAgentMotor(const NavMesh* mesh, Vector3 position) : mesh_(mesh), position_(position) {
+NavAgentMotor::NavAgentMotor(const NavMeshData* mesh, Vector3 position) : mesh_(mesh), position_(position) {
     if (mesh_) Warp(position);
 }
 
-void NavAgentMotor::SetNavMesh(const NavMesh* mesh) {
+void NavAgentMotor::SetNavMesh(const NavMeshData* mesh) {
     mesh_ = mesh;
     onMesh_ = false;
     ResetPath();
@@ -53,6 +53,26 @@ void NavAgentMotor::ResetPath() {
     pathStatus_ = NavMeshPathStatus::PathInvalid;
     corners_.clear();
     nextCorner_ = 0;
+}
+
+bool NavAgentMotor::ComputePathNow() {
+    if (!pathPending_ || !mesh_ || !onMesh_) return false;
+    ComputePath();
+    return hasPath_;
+}
+
+bool NavAgentMotor::SetPath(const NavMeshPath& path) {
+    if (!mesh_ || !onMesh_ || path.status == NavMeshPathStatus::PathInvalid || path.corners.empty())
+        return false;
+    pathPending_ = false;
+    pathStatus_ = path.status;
+    hasPath_ = true;
+    corners_ = path.corners;
+    // The agent heads for the corner after the one it stands at.
+    corners_.front() = position_;
+    destination_ = corners_.back();
+    nextCorner_ = corners_.size() > 1 ? 1 : 0;
+    return true;
 }
 
 bool NavAgentMotor::Warp(Vector3 position) {

@@ -1,5 +1,5 @@
 #pragma once
-// Movement of one navigation agent over a NavMesh, without scene objects: the state and per-step update
+// Movement of one navigation agent over a NavMeshData, without scene objects: the state and per-step update
 // behind the imitated engine's NavMeshAgent. A scene component copies position()/rotationYDegrees() to its
 // transform. Deterministic: the same calls give the same positions.
 #include <vector>
@@ -10,13 +10,13 @@
 
 namespace engine {
 
-class NavMesh;
+class NavMeshData;
 
 class NavAgentMotor {
 public:
     // Starts at position snapped onto the mesh; off the mesh (or without one) the agent stays put and
     // isOnNavMesh() is false until a successful Warp.
-    explicit NavAgentMotor(const NavMesh* mesh = nullptr, Vector3 position = Vector3(0.0f, 0.0f, 0.0f));
+    explicit NavAgentMotor(const NavMeshData* mesh = nullptr, Vector3 position = Vector3(0.0f, 0.0f, 0.0f));
 
     float speed = 3.5f;
     float angularSpeed = 120.0f;  // degrees per second, for the facing only: movement does not wait for it
@@ -30,14 +30,20 @@ public:
     // agent is not on the mesh or nothing of the mesh is within its query extents around target.
     bool SetDestination(Vector3 target);
     void ResetPath();
+    // Plans a pending path now instead of at the next Step. False when there is none to plan or no path
+    // was found (the path is then invalid, as after a failed Step).
+    bool ComputePathNow();
+    // Follows a path planned elsewhere (its last corner becomes the destination). False, changing nothing,
+    // for an invalid or empty path or an agent off the mesh.
+    bool SetPath(const NavMeshPath& path);
     // Moves onto the mesh point nearest position (within the query extents), dropping the path and the
     // velocity. False, changing nothing, when there is none.
     bool Warp(Vector3 position);
     void Step(float dt);
 
-    const NavMesh* navMesh() const { return mesh_; }
+    const NavMeshData* navMesh() const { return mesh_; }
     // Re-snaps the current position onto the new mesh and drops the path.
-    void SetNavMesh(const NavMesh* mesh);
+    void SetNavMesh(const NavMeshData* mesh);
 
     Vector3 position() const { return position_; }
     Vector3 destination() const { return destination_; }
@@ -69,7 +75,7 @@ private:
     bool Arrived() const;
     void Turn(float dt);
 
-    const NavMesh* mesh_ = nullptr;
+    const NavMeshData* mesh_ = nullptr;
     Vector3 position_{0.0f, 0.0f, 0.0f};
     Vector3 destination_{0.0f, 0.0f, 0.0f};
     Vector3 velocity_{0.0f, 0.0f, 0.0f};

@@ -1,72 +1,37 @@
 #pragma once
-// A baked navigation mesh and its queries (the imitated engine's NavMesh statics, per mesh instance).
-// Queries are const and serialised by an internal lock, so a mesh may be shared across threads.
-#include <memory>
-#include <string>
-#include <vector>
-
+// The navigation queries the game calls, on the current engine's scene mesh (built by NavigationSystem).
+// Without an engine or a mesh every query fails (false) and leaves the result empty; none crashes.
 #include "engine/Vector.h"
 #include "navigation/NavMeshAreas.h"
-#include "navigation/NavMeshBuildSettings.h"
+#include "navigation/NavMeshHit.h"
 #include "navigation/NavMeshPath.h"
-#include "navigation/NavMeshSourceTriangles.h"
 
 namespace engine {
 
+class NavMeshData;
+
 class NavMesh {
 public:
-    // nullptr on failure, with the reason in *error when given.
-    static std::unique_ptr<NavMesh> Build(const NavMeshSourceTriangles& source,
-                                          const NavMeshBuildSettings& settings, std::string* error);
-    ~NavMesh();
-    NavMesh(const NavMesh&) = delete;
-    NavMesh& operator=(const NavMesh&) = delete;
+    static constexpr int AllAreas = NavMeshAreas::AllAreas;
 
-    // Nearest mesh point within maxDistance (Euclidean) on an area in areaMask. On failure *hitPosition is
-    // left alone and hit->position is set to Infinity. The mesh surface lies up to one cellHeight above the
-    // source geometry (Recast keeps the top of the voxel column), so on flat ground y reads about +0.1.
-    bool SamplePosition(Vector3 point, float maxDistance, int areaMask, Vector3* hitPosition) const;
-    bool SamplePosition(Vector3 point, float maxDistance, int areaMask, NavMeshHit* hit) const;
+    // Nearest mesh point within maxDistance of sourcePosition on an area of areaMask. On failure hit.hit is
+    // false and hit.position is Infinity.
+    static bool SamplePosition(Vector3 sourcePosition, NavMeshHit& hit, float maxDistance, int areaMask);
 
-    // Endpoints are snapped to the mesh within queryExtents(). True for a complete or a partial path (the
-    // imitated engine's convention); the vector overload cannot tell them apart, the NavMeshPath one can.
-    bool CalculatePath(Vector3 from, Vector3 to, int areaMask, std::vector<Vector3>* corners) const;
-    bool CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath* path) const;
+    // True for a complete or a partial path (see path.status); on failure path has no corners and status
+    // PathInvalid.
+    static bool CalculatePath(Vector3 sourcePosition, Vector3 targetPosition, int areaMask,
+                              NavMeshPath& path);
 
-    // The point CalculatePath would snap `point` to: the nearest point on the polygons whose bounds touch
-    // the queryExtents() box around it (so it may lie somewhat outside that box).
-    bool FindNearestPoint(Vector3 point, int areaMask, Vector3* nearest) const;
+    // Walks the surface from source towards target: true, with hit at the blocking edge, when an edge stops
+    // the walk; false with hit.position at target when it gets there.
+    static bool Raycast(Vector3 sourcePosition, Vector3 targetPosition, NavMeshHit& hit, int areaMask);
 
-    bool IsOnNavMesh(Vector3 point, float tolerance, int areaMask = NavMeshAreas::AllAreas) const;
+    // Nearest boundary edge of the mesh from sourcePosition (snapped to the mesh first).
+    static bool FindClosestEdge(Vector3 sourcePosition, NavMeshHit& hit, int areaMask);
 
-    // Walks the mesh surface from `from` towards `to` (projected on the surface). True, with hit filled,
-    // when the walk is stopped by a mesh edge; false with hit->position at `to` when it gets there. A start
-    // off the mesh counts as blocked at once.
-    bool Raycast(Vector3 from, Vector3 to, int areaMask, NavMeshHit* hit) const;
-
-    // Slides from `from` (snapped within queryExtents()) towards `to` along the surface, stopping at edges;
-    // *result is on the surface. False when `from` is off the mesh.
-    bool MoveAlongSurface(Vector3 from, Vector3 to, int areaMask, Vector3* result) const;
-
-    // Traversal cost per unit length of an area (1 by default). Costs below 1 are ignored: the search
-    // heuristic assumes none is cheaper than distance.
-    void SetAreaCost(int area, float cost);
-    float GetAreaCost(int area) const;
-
-    // Half-size of the box in which path endpoints and moving agents look for the mesh. Default: 4 agent
-    // radii (at least 2) across, one agent height up and down. Negative or non-finite values are ignored;
-    // values beyond the mesh's size are cut to it.
-    Vector3 queryExtents() const;
-    void SetQueryExtents(Vector3 halfExtents);
-
-    const NavMeshBuildSettings& settings() const;
-    int tileCount() const;
-    int polygonCount() const;
-
-private:
-    struct Impl;
-    explicit NavMesh(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
+    // The current engine's mesh, or nullptr.
+    static const NavMeshData* current();
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Recast bake of source geometry into a Detour mesh, tile by tile. Internal to NavMesh::Build.
+// Recast bake of source geometry into a Detour mesh, tile by tile. Internal to NavMeshData::Build.
 #include <memory>
 #include <string>
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/Vector.h"
+#include "navigation/NavMeshHit.h"
 
 namespace engine {
 
@@ -12,14 +13,12 @@ enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 struct NavMeshPath {
     NavMeshPathStatus status = NavMeshPathStatus::PathInvalid;
     std::vector<Vector3> corners;
-};
 
-struct NavMeshHit {
-    Vector3 position{0.0f, 0.0f, 0.0f};
-    Vector3 normal{0.0f, 0.0f, 0.0f};
-    float distance = 0.0f;
-    int mask = 0;  // area bit of the polygon at position
-    bool hit = false;
+    // Keeps the capacity, so a path object reused every frame does not allocate.
+    void ClearCorners() {
+        corners.clear();
+        status = NavMeshPathStatus::PathInvalid;
+    }
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "navigation/NavMesh.h"
+#include "navigation/NavMeshData.h"
 
 namespace engine::navtest {
 
@@ -25,10 +25,10 @@ inline NavMeshSourceTriangles BuildingScene(float buildingYaw = 0.0f) {
     return src;
 }
 
-inline std::unique_ptr<NavMesh> BuildOrFail(const NavMeshSourceTriangles& src,
-                                            NavMeshBuildSettings settings = {}) {
+inline std::unique_ptr<NavMeshData> BuildOrFail(const NavMeshSourceTriangles& src,
+                                                NavMeshBuildSettings settings = {}) {
     std::string error;
-    auto mesh = NavMesh::Build(src, settings, &error);
+    auto mesh = NavMeshData::Build(src, settings, &error);
     EXPECT_TRUE(mesh) << error;
     return mesh;
 }

@@ -6,7 +6,7 @@
 
 #include "NavTestScene.h"
 #include "navigation/NavAgentMotor.h"
-#include "navigation/NavMesh.h"
+#include "navigation/NavMeshData.h"
 
 namespace engine {
 namespace {
@@ -54,11 +54,11 @@ protected:
         return -1;
     }
 
-    static NavMesh* mesh_;
-    static NavMesh* tiledMesh_;
+    static NavMeshData* mesh_;
+    static NavMeshData* tiledMesh_;
 };
-NavMesh* NavAgentMotorTest::mesh_ = nullptr;
-NavMesh* NavAgentMotorTest::tiledMesh_ = nullptr;
+NavMeshData* NavAgentMotorTest::mesh_ = nullptr;
+NavMeshData* NavAgentMotorTest::tiledMesh_ = nullptr;
 
 TEST_F(NavAgentMotorTest, StartsOnTheMesh) {
     NavAgentMotor agent(mesh_, kWest + Vector3(0, 0.5f, 0));
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Walks, NavAgentWalkTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(NavAgentWalkTest, WalksAroundTheBuildingAndArrives) {
-    const NavMesh* mesh = GetParam().tiled ? tiledMesh_ : mesh_;
+    const NavMeshData* mesh = GetParam().tiled ? tiledMesh_ : mesh_;
     NavAgentMotor agent(mesh, kWest);
     agent.stoppingDistance = GetParam().stoppingDistance;
     agent.autoBraking = GetParam().autoBraking;

@@ -1,5 +1,3 @@
-#include "navigation/NavMesh.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "NavTestScene.h"
+#include "navigation/NavMeshData.h"
 
 namespace engine {
 namespace {
@@ -108,10 +107,10 @@ TEST(NavMeshBuild, FailsWithAReason) {
     for (const BuildFailureCase& c : BuildFailureCases()) {
         SCOPED_TRACE(c.name);
         std::string error;
-        EXPECT_EQ(NavMesh::Build(c.source, c.settings, &error), nullptr);
+        EXPECT_EQ(NavMeshData::Build(c.source, c.settings, &error), nullptr);
         EXPECT_NE(error.find(c.errorFragment), std::string::npos) << error;
         // The error pointer is optional.
-        EXPECT_EQ(NavMesh::Build(c.source, c.settings, nullptr), nullptr);
+        EXPECT_EQ(NavMeshData::Build(c.source, c.settings, nullptr), nullptr);
     }
 }
 
@@ -150,7 +149,7 @@ protected:
         ASSERT_TRUE(mesh_);
     }
     float yaw() const { return GetParam().buildingYaw; }
-    std::unique_ptr<NavMesh> mesh_;
+    std::unique_ptr<NavMeshData> mesh_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Bakes, BuildingSceneTest,
@@ -358,9 +357,9 @@ protected:
         delete mesh_;
         mesh_ = nullptr;
     }
-    static NavMesh* mesh_;
+    static NavMeshData* mesh_;
 };
-NavMesh* AreaStripTest::mesh_ = nullptr;
+NavMeshData* AreaStripTest::mesh_ = nullptr;
 
 TEST_F(AreaStripTest, MaskSelectsTheAreasAPathMayUse) {
     ASSERT_TRUE(mesh_);
