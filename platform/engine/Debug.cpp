@@ -4,6 +4,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "engine/Statics.h"
 #include "engine/Trace.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ std::atomic<bool> g_enabled{true};
 std::atomic<bool> g_echo{false};
 bool g_capturing = false;
 std::vector<LogLine> g_lines;
+// A game may switch logging off; a new engine starts with it on again.
+const StaticReset g_reset([] { g_enabled.store(true); });
 
 const char* LevelName(LogType t) {
     switch (t) {
