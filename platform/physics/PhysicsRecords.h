@@ -39,6 +39,11 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object;        // standalone colliders only
     ObjectTag tag;
     bool inWorld = false;  // in the Bullet world, as its own object or as a compound child
+    float volume = 0.0f;   // the body's mass is spread over its solid colliders by volume
+    btVector3 unitInertia{0, 0, 0};
+
+    // Triggers and colliders of static bodies or of no body are collision objects of their own.
+    bool Standalone() const;
 };
 
 struct WheelRecord {
@@ -99,6 +104,8 @@ struct BodyRecord {
         return btTransform(t.getRotation(), t.getOrigin() - t.getBasis() * com);
     }
 };
+
+inline bool ColliderRecord::Standalone() const { return !body || body->IsStatic() || desc.isTrigger; }
 
 inline BodyType TypeOf(const BodyRecord* b) { return b ? b->type : BodyType::Static; }
 

@@ -7,7 +7,12 @@
 
 #include "engine/Quaternion.h"
 #include "engine/Vector.h"
-#include "physics/FrictionCurve.h"
+#include "physics/ContactPoint.h"
+#include "physics/ForceMode.h"
+#include "physics/JointSpring.h"
+#include "physics/QueryTriggerInteraction.h"
+#include "physics/RigidbodyInterpolation.h"
+#include "physics/WheelFrictionCurve.h"
 
 namespace engine {
 
@@ -27,13 +32,6 @@ inline constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLay
 
 enum class BodyType : std::uint8_t { Static, Kinematic, Dynamic };
 
-enum class ForceMode : std::uint8_t {
-    Force,           // N, applied over the step (mass dependent)
-    Impulse,         // N*s, applied at once (mass dependent)
-    Acceleration,    // m/s^2 over the step (mass independent)
-    VelocityChange,  // m/s at once (mass independent)
-};
-
 // Bit flags; position locks are world axes, rotation locks are the body's own axes.
 enum BodyConstraints : std::uint32_t {
     kConstraintsNone = 0,
@@ -48,9 +46,7 @@ enum BodyConstraints : std::uint32_t {
     kFreezeAll = kFreezePosition | kFreezeRotation,
 };
 
-enum class Interpolation : std::uint8_t { None, Interpolate, Extrapolate };
-
-enum class QueryTriggerInteraction : std::uint8_t { UseGlobal, Ignore, Collide };
+using Interpolation = RigidbodyInterpolation;
 
 struct BodyDesc {
     BodyType type = BodyType::Dynamic;
@@ -94,12 +90,6 @@ struct ColliderDesc {
     float bounciness = 0.0f;  // likewise
 };
 
-struct SuspensionSpring {
-    float spring = 35000.0f;      // N/m
-    float damper = 4500.0f;       // N*s/m
-    float targetPosition = 0.5f;  // rest point along the travel: 0 fully extended, 1 fully compressed
-};
-
 struct WheelDesc {
     // Mount point in the body's frame: the wheel centre with the suspension fully compressed.
     Vector3 center;
@@ -108,9 +98,9 @@ struct WheelDesc {
     float wheelDampingRate = 0.25f;
     float suspensionDistance = 0.3f;
     float forceAppPointDistance = 0.0f;
-    SuspensionSpring suspensionSpring;
-    FrictionCurve forwardFriction = FrictionCurve::DefaultForward();
-    FrictionCurve sidewaysFriction = FrictionCurve::DefaultSideways();
+    JointSpring suspensionSpring;
+    WheelFrictionCurve forwardFriction = WheelFrictionCurve::DefaultForward();
+    WheelFrictionCurve sidewaysFriction = WheelFrictionCurve::DefaultSideways();
     // <= 0: derived from the body's mass and centre of mass, shared among its wheels.
     float sprungMass = 0.0f;
     int layer = 0;
@@ -118,7 +108,7 @@ struct WheelDesc {
     std::uint64_t userData = 0;
 };
 
-struct WheelHit {
+struct WheelGroundHit {
     ColliderId collider = kInvalidId;
     Vector3 point;
     Vector3 normal;
@@ -138,13 +128,8 @@ enum class ContactEventType : std::uint8_t {
     CollisionExit,
 };
 
-struct ContactPoint {
-    Vector3 point;
-    Vector3 normal;  // from collider B towards collider A
-    float separation = 0.0f;  // negative while penetrating
-};
-
-// One per collider pair and step; colliderA < colliderB. Contact points live in PhysicsWorld::Contacts().
+// One per collider pair and step; colliderA < colliderB. Contact points live in PhysicsWorld::Contacts(), their
+// normals pointing from collider B towards collider A.
 struct ContactEvent {
     ContactEventType type = ContactEventType::TriggerEnter;
     ColliderId colliderA = kInvalidId;
@@ -159,7 +144,7 @@ struct ContactEvent {
     bool IsTrigger() const { return type <= ContactEventType::TriggerExit; }
 };
 
-struct RaycastHit {
+struct RayHit {
     ColliderId collider = kInvalidId;
     BodyId body = kNoBody;
     Vector3 point;

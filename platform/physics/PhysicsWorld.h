@@ -36,7 +36,7 @@ public:
     Vector3 Gravity() const;
     void SetLayerCollision(int a, int b, bool collide);
     bool GetLayerCollision(int a, int b) const;
-    // What QueryTriggerInteraction::UseGlobal means; true as in the imitated engine.
+    // What QueryTriggerInteraction::UseGlobal means; false at first: queries skip triggers unless asked.
     void SetQueriesHitTriggers(bool hit);
     bool QueriesHitTriggers() const;
 
@@ -120,6 +120,8 @@ public:
     BodyId GetColliderBody(ColliderId collider) const;
     // A disabled collider leaves the world; its pairs end without exit events.
     void SetColliderEnabled(ColliderId collider, bool enabled);
+    // The collider's frame: relative to its body, or in the world for a collider on kNoBody.
+    void SetColliderPose(ColliderId collider, const Vector3& position, const Quaternion& rotation);
     bool IsColliderEnabled(ColliderId collider) const;
     void SetColliderTrigger(ColliderId collider, bool trigger);
     bool IsColliderTrigger(ColliderId collider) const;
@@ -130,6 +132,11 @@ public:
     void SetColliderUserData(ColliderId collider, std::uint64_t data);
     // World AABB; empty (zero) while disabled.
     Bounds GetColliderBounds(ColliderId collider) const;
+    // The collider's point nearest to p (p itself when inside); p when the collider is not in the world.
+    Vector3 ClosestPoint(ColliderId collider, const Vector3& p) const;
+    // Ray against one collider, whatever its layer and trigger flag.
+    bool RaycastCollider(ColliderId collider, const Vector3& origin, const Vector3& direction, float maxDistance,
+                         RayHit& hit) const;
 
     // --- Wheels ------------------------------------------------------------------------------------------
     // Only on kinematic or dynamic bodies.
@@ -148,15 +155,15 @@ public:
     float GetRpm(WheelId wheel) const;
     bool IsGrounded(WheelId wheel) const;
     float GetSprungMass(WheelId wheel) const;
-    bool GetGroundHit(WheelId wheel, WheelHit& hit) const;
+    bool GetGroundHit(WheelId wheel, WheelGroundHit& hit) const;
     // Wheel centre (suspension as compressed now) and rotation (body, steer, then spin about the axle).
     void GetWorldPose(WheelId wheel, Vector3& position, Quaternion& rotation) const;
 
     // --- Queries -----------------------------------------------------------------------------------------
-    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+    bool Raycast(const Vector3& origin, const Vector3& direction, RayHit& hit,
                  float maxDistance = kInfiniteDistance, std::uint32_t layerMask = kDefaultRaycastLayers,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
-    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
+    std::vector<RayHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                        float maxDistance = kInfiniteDistance,
                                        std::uint32_t layerMask = kDefaultRaycastLayers,
                                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;

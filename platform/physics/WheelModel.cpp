@@ -10,7 +10,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Below this ground speed slip is measured against it: keeps slip finite at standstill.
 constexpr double kMinSlipSpeed = 1.0;
-constexpr int kSolveIterations = 48;
+// Bisection to about 1e-9 of the starting slip: far below what the float curve resolves.
+constexpr int kSolveIterations = 30;
 
 double Sign(double v) { return v < 0.0 ? -1.0 : 1.0; }
 
@@ -23,7 +24,7 @@ float WheelModel::Inertia() const {
 
 float WheelModel::Rpm() const { return static_cast<float>(omega_ * 60.0 / (2.0 * kPi)); }
 
-double WheelModel::SolveSlip(double w0, double k, double d, const FrictionCurve& curve) {
+double WheelModel::SolveSlip(double w0, double k, double d, const WheelFrictionCurve& curve) {
     if (w0 == 0.0 || !(k > 0.0)) return w0;
     // The curve is odd, so solve for |w0| and restore the sign. f(0) = |w0| > 0 and f(|w0|) <= 0 bracket a
     // root; bisection keeps the answer deterministic whichever root the falling part of the curve allows.
@@ -72,11 +73,12 @@ WheelStepOutput WheelModel::Step(const WheelStepInput& in) {
     const double x = std::clamp(travel + r - in.hitDistance, 0.0, travel);
     const btVector3& up = in.up;
     const double compressionRate = -in.contactVelocity.dot(up);
-    const SuspensionSpring& sp = desc_.suspensionSpring;
+    const JointSpring& sp = desc_.suspensionSpring;
     const double sprung = std::max(0.0f, in.sprungMass);
-    // The sprung weight is carried at the target position, so the car rests there whatever the stiffness.
-    double load = sprung * in.gravity.length() + sp.spring * (x - sp.targetPosition * travel) +
-                  sp.damper * compressionRate;
+    // The sprung weight is carried at the target position (1 fully extended, 0 fully compressed), so the
+    // car rests there whatever the stiffness.
+    const double rest = (1.0 - std::clamp(sp.targetPosition, 0.0f, 1.0f)) * travel;
+    double load = sprung * in.gravity.length() + sp.spring * (x - rest) + sp.damper * compressionRate;
     load = std::max(0.0, load);
 
     const btVector3 n = in.hitNormal;
@@ -95,12 +97,14 @@ WheelStepOutput WheelModel::Step(const WheelStepInput& in) {
     const double gLong = in.gravity.dot(fwd) * dt;
     const double gLat = in.gravity.dot(side) * dt;
     const double bodyMass = std::max(1.0, sprung);
+    const double longMass = in.forwardMass > 0.0f ? std::max(1e-3, double(in.forwardMass)) : bodyMass;
+    const double latMass = in.sidewaysMass > 0.0f ? std::max(1e-3, double(in.sidewaysMass)) : bodyMass;
     const double denom = std::max(std::fabs(vLong), kMinSlipSpeed);
     const double inertia = Inertia();
     const double drive = motorTorque - desc_.wheelDampingRate * omega_;
     const double brake = std::max(0.0f, brakeTorque);
-    const FrictionCurve& fc = desc_.forwardFriction;
-    const FrictionCurve& sc = desc_.sidewaysFriction;
+    const WheelFrictionCurve& fc = desc_.forwardFriction;
+    const WheelFrictionCurve& sc = desc_.sidewaysFriction;
 
     bool locked = false;
     double brakeApplied = 0.0;
@@ -108,7 +112,7 @@ WheelStepOutput WheelModel::Step(const WheelStepInput& in) {
     if (brake > 0.0) {
         // Try the wheel held still; keep it if the brake can supply the torque that takes.
         const double w0 = -(vLong + gLong);
-        const double w = SolveSlip(w0, dt / bodyMass * load, denom, fc);
+        const double w = SolveSlip(w0, dt / longMass * load, denom, fc);
         const double f = load * fc.Evaluate(static_cast<float>(w / denom));
         const double needed = drive - f * r + inertia * omega_ / dt;
         if (std::fabs(needed) <= brake) {
@@ -121,11 +125,11 @@ WheelStepOutput WheelModel::Step(const WheelStepInput& in) {
     }
     if (!locked) {
         const double w0 = omega_ * r - vLong - gLong + dt * r * (drive - brakeApplied) / inertia;
-        const double k = dt * (r * r / inertia + 1.0 / bodyMass) * load;
+        const double k = dt * (r * r / inertia + 1.0 / longMass) * load;
         wLong = SolveSlip(w0, k, denom, fc);
         fLong = load * fc.Evaluate(static_cast<float>(wLong / denom));
     }
-    const double wLat = SolveSlip(vLat + gLat, dt / bodyMass * load, denom, sc);
+    const double wLat = SolveSlip(vLat + gLat, dt / latMass * load, denom, sc);
     double fLat = -load * sc.Evaluate(static_cast<float>(wLat / denom));
 
     // Combined slip: the two forces share one friction ellipse.

@@ -18,6 +18,10 @@ struct WheelStepInput {
     btVector3 heading{0, 0, 1};     // body forward turned by the steer angle
     btVector3 gravity{0, 0, 0};
     float sprungMass = 0.0f;
+    // The body's mass as the tyre feels it along the ground's forward and sideways axes: the sprung mass
+    // shrunk by the body turning about its centre of mass under a push at the contact. <= 0: sprungMass.
+    float forwardMass = 0.0f;
+    float sidewaysMass = 0.0f;
     bool hit = false;
     float hitDistance = 0.0f;  // from the mount point along -up
     btVector3 hitPoint{0, 0, 0};
@@ -63,7 +67,7 @@ public:
 
     // Root of w0 - w = k * curve(w / d) between 0 and w0: the slip velocity at the end of the step when
     // the tyre force curve(w/d) * load changes it by k per unit of coefficient.
-    static double SolveSlip(double w0, double k, double d, const FrictionCurve& curve);
+    static double SolveSlip(double w0, double k, double d, const WheelFrictionCurve& curve);
 
 private:
     void Advance(float dt);

@@ -6,17 +6,17 @@
 
 namespace engine {
 
-struct FrictionCurve {
+struct WheelFrictionCurve {
     float extremumSlip = 0.4f;
     float extremumValue = 1.0f;
     float asymptoteSlip = 0.8f;
     float asymptoteValue = 0.5f;
     float stiffness = 1.0f;
 
-    static constexpr FrictionCurve DefaultForward() { return {0.4f, 1.0f, 0.8f, 0.5f, 1.0f}; }
-    static constexpr FrictionCurve DefaultSideways() { return {0.2f, 1.0f, 0.5f, 0.75f, 1.0f}; }
+    static constexpr WheelFrictionCurve DefaultForward() { return {0.4f, 1.0f, 0.8f, 0.5f, 1.0f}; }
+    static constexpr WheelFrictionCurve DefaultSideways() { return {0.2f, 1.0f, 0.5f, 0.75f, 1.0f}; }
 
-    // Odd in slip; stiffness not applied.
+    // Odd in slip; stiffness not applied. Degenerate knots (zero or reversed slips) fall back to steps.
     float Shape(float slip) const {
         const float s = std::fabs(slip);
         float v;
@@ -36,6 +36,16 @@ struct FrictionCurve {
 
     // Largest coefficient the curve reaches (with stiffness), for the friction ellipse.
     float Peak() const { return std::fmax(std::fabs(extremumValue), std::fabs(asymptoteValue)) * stiffness; }
+
+    template <class B>
+    static void Reflect(B& t) {
+        t.Field("extremumSlip", &WheelFrictionCurve::extremumSlip);
+        t.Field("extremumValue", &WheelFrictionCurve::extremumValue);
+        t.Field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip);
+        t.Field("asymptoteValue", &WheelFrictionCurve::asymptoteValue);
+        t.Field("stiffness", &WheelFrictionCurve::stiffness);
+    }
+    friend bool operator==(const WheelFrictionCurve&, const WheelFrictionCurve&) = default;
 };
 
 }  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Base of the collider components. A collider joins the body of the nearest Rigidbody on its object or a
+// parent; without one it is static. It is in the world while it is enabled on an active object; leaving
+// (disable, deactivate, destroy) ends its contacts without exit callbacks.
+//
+// Fields may be changed at any time; the world picks the change up before the next step.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Geometry.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector.h"
+#include "physics/PhysicsTypes.h"
+#include "physics/RaycastHit.h"
+
+namespace engine {
+
+class Rigidbody;
+class PhysicsSystem;
+
+class Collider : public Component {
+    ENGINE_COMPONENT(Collider)
+public:
+    bool isTrigger = false;
+    float friction = 0.6f;    // averaged with the other collider's
+    float bounciness = 0.0f;  // likewise
+
+    // World-space box around the collider; empty (zero) while it is not in the world.
+    Bounds bounds() const;
+    // The body it moves with, or null when static.
+    Rigidbody* attachedRigidbody() const;
+    // The point of the collider nearest to position (position itself when inside).
+    Vector3 ClosestPoint(Vector3 position) const;
+    // Ray against this collider alone.
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
+
+    // The backend handle; kInvalidId while not in the world.
+    ColliderId colliderId() const { return id_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    // Shape in the collider's own frame, sizes already scaled by the object's lossy scale.
+    // Meshes copy their triangles only when withMesh is set (the per-step check compares the rest).
+    virtual void Describe(ColliderDesc& desc, const Vector3& scale, bool withMesh) const = 0;
+
+private:
+    friend class PhysicsSystem;
+    ColliderId id_ = kInvalidId;
+    Rigidbody* body_ = nullptr;
+    std::size_t slot_ = SIZE_MAX;  // index in the system's collider list
+    // What the backend collider was built from, to notice changes.
+    ColliderDesc built_;
+    Vector3 builtScale_{1, 1, 1};
+    Vector3 lastPosition_;
+    Quaternion lastRotation_;
+};
+
+}  // namespace engine

@@ -1,0 +1,486 @@
+#include "physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "physics/Collider.h"
+#include "physics/Collision.h"
+#include "physics/Rigidbody.h"
+#include "physics/WheelCollider.h"
+
+namespace engine {
+
+namespace {
+
+// Change detection must see every change, however small: the engine's own == is approximate.
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool Same(const JointSpring& a, const JointSpring& b) {
+    return a.spring == b.spring && a.damper == b.damper && a.targetPosition == b.targetPosition;
+}
+bool Same(const WheelFrictionCurve& a, const WheelFrictionCurve& b) {
+    return a.extremumSlip == b.extremumSlip && a.extremumValue == b.extremumValue &&
+           a.asymptoteSlip == b.asymptoteSlip && a.asymptoteValue == b.asymptoteValue && a.stiffness == b.stiffness;
+}
+
+bool SameShape(const ColliderDesc& a, const ColliderDesc& b) {
+    return a.shape == b.shape && Same(a.center, b.center) && Same(a.size, b.size) && a.radius == b.radius &&
+           a.height == b.height && a.direction == b.direction && a.convex == b.convex && a.userData == b.userData;
+}
+
+bool SameWheel(const WheelDesc& a, const WheelDesc& b) {
+    return Same(a.center, b.center) && a.radius == b.radius && a.mass == b.mass &&
+           a.wheelDampingRate == b.wheelDampingRate && a.suspensionDistance == b.suspensionDistance &&
+           a.forceAppPointDistance == b.forceAppPointDistance && Same(a.suspensionSpring, b.suspensionSpring) &&
+           Same(a.forwardFriction, b.forwardFriction) && Same(a.sidewaysFriction, b.sidewaysFriction) &&
+           a.layer == b.layer;
+}
+
+// Pose of a point and frame of t in the unscaled frame of its ancestor, composed from the local values so
+// that it does not drift while the ancestor moves.
+void PoseIn(const Transform* ancestor, const Transform* t, Vector3 local, Vector3& p, Quaternion& q) {
+    p = local;
+    q = Quaternion::identity();
+    const Transform* x = t;
+    for (; x && x != ancestor; x = x->parent()) {
+        p = x->localRotation() * Vector3::Scale(x->localScale(), p) + x->localPosition();
+        q = x->localRotation() * q;
+    }
+    if (!x) {  // not below the ancestor after all: go through the world
+        const Quaternion inv = Quaternion::Inverse(ancestor->rotation());
+        p = inv * (t->TransformPoint(local) - ancestor->position());
+        q = inv * t->rotation();
+        return;
+    }
+    p = Vector3::Scale(ancestor->lossyScale(), p);
+}
+
+// Every component that hears about a contact of collider r: those on its object and on its body's object.
+void Receivers(const Collider* r, const Rigidbody* body, std::vector<Ref<Component>>& out) {
+    out.clear();
+    for (auto& c : r->gameObject()->components()) out.emplace_back(c.get());
+    if (body && body->gameObject() != r->gameObject())
+        for (auto& c : body->gameObject()->components()) out.emplace_back(c.get());
+}
+
+}  // namespace
+
+template <class T>
+void PhysicsSystem::AddSlot(std::vector<T*>& list, T* item) {
+    if (item->slot_ != SIZE_MAX) return;
+    item->slot_ = list.size();
+    list.push_back(item);
+}
+
+template <class T>
+void PhysicsSystem::RemoveSlot(std::vector<T*>& list, T* item) {
+    const std::size_t i = item->slot_;
+    if (i == SIZE_MAX || i >= list.size() || list[i] != item) return;
+    list[i] = list.back();
+    list[i]->slot_ = i;
+    list.pop_back();
+    item->slot_ = SIZE_MAX;
+}
+
+PhysicsSystem::PhysicsSystem() = default;
+PhysicsSystem::~PhysicsSystem() {
+    // Components outliving the system (engine teardown) must not reach back into it.
+    for (Rigidbody* rb : bodies_) rb->id_ = kInvalidId, rb->slot_ = SIZE_MAX;
+    for (Collider* c : colliders_) c->id_ = kInvalidId, c->body_ = nullptr, c->slot_ = SIZE_MAX;
+    for (WheelCollider* w : wheels_) w->id_ = kInvalidId, w->body_ = nullptr, w->slot_ = SIZE_MAX;
+}
+
+PhysicsSystem* PhysicsSystem::Find(Engine& engine) { return engine.GetSystem<PhysicsSystem>(); }
+
+PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
+    if (PhysicsSystem* s = engine.GetSystem<PhysicsSystem>()) return *s;
+    return *engine.AddSystem(std::make_unique<PhysicsSystem>());
+}
+
+PhysicsSystem& PhysicsSystem::Current() { return Of(Engine::Current()); }
+
+Collider* PhysicsSystem::ColliderOf(ColliderId id) const {
+    auto it = colliderById_.find(id);
+    return it == colliderById_.end() ? nullptr : it->second;
+}
+
+Rigidbody* PhysicsSystem::RigidbodyOf(BodyId id) const {
+    auto it = bodyById_.find(id);
+    return it == bodyById_.end() ? nullptr : it->second;
+}
+
+RaycastHit PhysicsSystem::MakeHit(const RayHit& h) const {
+    RaycastHit r;
+    r.collider = ColliderOf(h.collider);
+    r.point = h.point;
+    r.normal = h.normal;
+    r.distance = h.distance;
+    if (r.collider) {
+        r.rigidbody = r.collider->attachedRigidbody();
+        r.transform = r.rigidbody ? r.rigidbody->transform() : r.collider->transform();
+    }
+    return r;
+}
+
+Rigidbody* PhysicsSystem::NearestBody(const Component* c) const {
+    for (GameObject* g = c->gameObject(); g; g = g->ParentObject())
+        for (auto& comp : g->components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->id_ != kInvalidId) return rb;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- bodies
+
+void PhysicsSystem::AddRigidbody(Rigidbody* rb) {
+    if (rb->id_ != kInvalidId) return;
+    Transform* t = rb->transform();
+    BodyDesc d;
+    d.type = rb->isKinematic ? BodyType::Kinematic : BodyType::Dynamic;
+    d.position = t->position();
+    d.rotation = t->rotation();
+    d.mass = rb->mass;
+    d.drag = rb->drag;
+    d.angularDrag = rb->angularDrag;
+    d.useGravity = rb->useGravity;
+    d.constraints = static_cast<std::uint32_t>(rb->constraints);
+    d.interpolation = rb->interpolation;
+    d.maxAngularVelocity = rb->maxAngularVelocity;
+    d.layer = rb->gameObject()->layer();
+    rb->id_ = world_.CreateBody(d);
+    if (rb->id_ == kInvalidId) return;
+    rb->appliedMass_ = rb->mass;
+    rb->appliedDrag_ = rb->drag;
+    rb->appliedAngularDrag_ = rb->angularDrag;
+    rb->appliedGravity_ = rb->useGravity;
+    rb->appliedKinematic_ = rb->isKinematic;
+    rb->appliedConstraints_ = rb->constraints;
+    rb->appliedInterpolation_ = rb->interpolation;
+    rb->appliedMaxAngular_ = rb->maxAngularVelocity;
+    rb->syncedPosition_ = d.position;
+    rb->syncedRotation_ = d.rotation;
+    AddSlot(bodies_, rb);
+    bodyById_[rb->id_] = rb;
+
+    // Colliders and wheels below that were enabled first now move with this body.
+    for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true))
+        if (c->slot_ != SIZE_MAX && c->body_ != rb && NearestBody(c) == rb) BuildCollider(c);
+    for (WheelCollider* w : rb->gameObject()->GetComponentsInChildren<WheelCollider>(true))
+        if (w->slot_ != SIZE_MAX && w->body_ != rb && NearestBody(w) == rb) {
+            DropWheel(w);
+            AttachWheel(w);
+        }
+}
+
+void PhysicsSystem::RemoveRigidbody(Rigidbody* rb) {
+    if (rb->id_ == kInvalidId) return;
+    std::vector<Collider*> orphans;
+    for (Collider* c : colliders_)
+        if (c->body_ == rb) orphans.push_back(c);
+    for (WheelCollider* w : wheels_)
+        if (w->body_ == rb) w->id_ = kInvalidId, w->body_ = nullptr;
+    // The backend takes the body's colliders and wheels with it, without exit events.
+    world_.DestroyBody(rb->id_);
+    bodyById_.erase(rb->id_);
+    rb->id_ = kInvalidId;
+    RemoveSlot(bodies_, rb);
+    for (Collider* c : orphans) {
+        colliderById_.erase(c->id_);
+        c->id_ = kInvalidId;
+        c->body_ = nullptr;
+        // Colliders staying in the scene fall back to a body further up, or become static.
+        if (c->isActiveAndEnabled() && !c->IsDestroyRequested() && !c->gameObject()->IsDestroyRequested())
+            BuildCollider(c);
+    }
+}
+
+void PhysicsSystem::Teleport(Rigidbody* rb, const Vector3* p, const Quaternion* q) {
+    Transform* t = rb->transform();
+    if (p) {
+        world_.SetPosition(rb->id_, *p);
+        t->set_position(*p);
+    }
+    if (q) {
+        world_.SetRotation(rb->id_, *q);
+        t->set_rotation(*q);
+    }
+    rb->syncedPosition_ = t->position();
+    rb->syncedRotation_ = t->rotation();
+}
+
+void PhysicsSystem::SyncBody(Rigidbody* rb) {
+    const BodyId id = rb->id_;
+    if (rb->mass != rb->appliedMass_) world_.SetMass(id, rb->appliedMass_ = rb->mass);
+    if (rb->drag != rb->appliedDrag_) world_.SetDrag(id, rb->appliedDrag_ = rb->drag);
+    if (rb->angularDrag != rb->appliedAngularDrag_) world_.SetAngularDrag(id, rb->appliedAngularDrag_ = rb->angularDrag);
+    if (rb->useGravity != rb->appliedGravity_) world_.SetUseGravity(id, rb->appliedGravity_ = rb->useGravity);
+    if (rb->isKinematic != rb->appliedKinematic_) world_.SetKinematic(id, rb->appliedKinematic_ = rb->isKinematic);
+    if (rb->constraints != rb->appliedConstraints_) {
+        rb->appliedConstraints_ = rb->constraints;
+        world_.SetConstraints(id, static_cast<std::uint32_t>(rb->constraints));
+    }
+    if (rb->interpolation != rb->appliedInterpolation_)
+        world_.SetInterpolation(id, rb->appliedInterpolation_ = rb->interpolation);
+    if (rb->maxAngularVelocity != rb->appliedMaxAngular_)
+        world_.SetMaxAngularVelocity(id, rb->appliedMaxAngular_ = rb->maxAngularVelocity);
+    const int layer = rb->gameObject()->layer();
+    if (world_.GetBodyLayer(id) != layer) world_.SetBodyLayer(id, layer);
+
+    // Code that moved the Transform since the last step teleports the body.
+    const Transform* t = rb->transform();
+    const Vector3 p = t->position();
+    const Quaternion q = t->rotation();
+    if (!Same(p, rb->syncedPosition_)) world_.SetPosition(id, p);
+    if (!Same(q, rb->syncedRotation_)) world_.SetRotation(id, q);
+    rb->syncedPosition_ = p;
+    rb->syncedRotation_ = q;
+}
+
+void PhysicsSystem::WriteBack() {
+    for (Rigidbody* rb : bodies_) {
+        if (world_.IsSleeping(rb->id_)) continue;
+        Transform* t = rb->transform();
+        t->SetPositionAndRotation(world_.GetPosition(rb->id_), world_.GetRotation(rb->id_));
+        rb->syncedPosition_ = t->position();
+        rb->syncedRotation_ = t->rotation();
+    }
+}
+
+// ---------------------------------------------------------------- colliders
+
+void PhysicsSystem::AddCollider(Collider* c) {
+    AddSlot(colliders_, c);
+    BuildCollider(c);
+}
+
+void PhysicsSystem::RemoveCollider(Collider* c) {
+    DropCollider(c);
+    RemoveSlot(colliders_, c);
+}
+
+void PhysicsSystem::DropCollider(Collider* c) {
+    if (c->id_ != kInvalidId) {
+        world_.DestroyCollider(c->id_);
+        colliderById_.erase(c->id_);
+    }
+    c->id_ = kInvalidId;
+    c->body_ = nullptr;
+}
+
+void PhysicsSystem::BuildCollider(Collider* c) {
+    DropCollider(c);
+    Rigidbody* rb = NearestBody(c);
+    const Transform* t = c->transform();
+    const Vector3 scale = t->lossyScale();
+    ColliderDesc d;
+    c->Describe(d, scale, true);
+    const Vector3 wp = t->position();
+    const Quaternion wq = t->rotation();
+    if (!rb) {
+        d.position = wp;
+        d.rotation = wq;
+    } else if (rb->gameObject() != c->gameObject()) {
+        PoseIn(rb->transform(), t, Vector3{}, d.position, d.rotation);
+    }
+    d.isTrigger = c->isTrigger;
+    d.layer = c->gameObject()->layer();
+    d.friction = c->friction;
+    d.bounciness = c->bounciness;
+    c->id_ = world_.CreateCollider(rb ? rb->id_ : kNoBody, d);
+    if (c->id_ == kInvalidId) {
+        Debug::LogError(std::string(c->TypeName()) + " on '" + c->gameObject()->Path() +
+                        "' has no usable shape (a mesh needs vertices and triangles within range)");
+    } else {
+        c->body_ = rb;
+        colliderById_[c->id_] = c;
+    }
+    d.vertices.clear();
+    d.indices.clear();
+    c->built_ = std::move(d);
+    c->builtScale_ = scale;
+    c->lastPosition_ = wp;
+    c->lastRotation_ = wq;
+}
+
+void PhysicsSystem::SyncCollider(Collider* c) {
+    const Transform* t = c->transform();
+    const Vector3 scale = t->lossyScale();
+    ColliderDesc d;
+    c->Describe(d, scale, false);
+    ColliderDesc& b = c->built_;
+    if (!SameShape(d, b)) {
+        BuildCollider(c);
+        return;
+    }
+    if (c->id_ == kInvalidId) return;
+    const ColliderId id = c->id_;
+    if (c->isTrigger != b.isTrigger) world_.SetColliderTrigger(id, b.isTrigger = c->isTrigger);
+    const int layer = c->gameObject()->layer();
+    if (layer != b.layer) world_.SetColliderLayer(id, b.layer = layer);
+    if (c->friction != b.friction || c->bounciness != b.bounciness)
+        world_.SetColliderMaterial(id, b.friction = c->friction, b.bounciness = c->bounciness);
+    if (!c->body_) {
+        const Vector3 wp = t->position();
+        const Quaternion wq = t->rotation();
+        if (!Same(wp, c->lastPosition_) || !Same(wq, c->lastRotation_)) {
+            world_.SetColliderPose(id, wp, wq);
+            c->lastPosition_ = wp;
+            c->lastRotation_ = wq;
+        }
+    } else if (c->body_->gameObject() != c->gameObject()) {
+        Vector3 p;
+        Quaternion q;
+        PoseIn(c->body_->transform(), t, Vector3{}, p, q);
+        if (!Same(p, b.position) || !Same(q, b.rotation)) world_.SetColliderPose(id, b.position = p, b.rotation = q);
+    }
+}
+
+// ---------------------------------------------------------------- wheels
+
+void PhysicsSystem::AddWheel(WheelCollider* w) {
+    AddSlot(wheels_, w);
+    AttachWheel(w);
+}
+
+void PhysicsSystem::RemoveWheel(WheelCollider* w) {
+    DropWheel(w);
+    RemoveSlot(wheels_, w);
+}
+
+void PhysicsSystem::DropWheel(WheelCollider* w) {
+    if (w->id_ != kInvalidId) world_.DestroyWheel(w->id_);
+    w->id_ = kInvalidId;
+    w->body_ = nullptr;
+}
+
+namespace {
+WheelDesc DescribeWheel(const WheelCollider* w, const Rigidbody* rb) {
+    WheelDesc d;
+    Quaternion unused;
+    PoseIn(rb->transform(), w->transform(), w->center, d.center, unused);
+    d.radius = w->radius;
+    d.mass = w->mass;
+    d.wheelDampingRate = w->wheelDampingRate;
+    d.suspensionDistance = w->suspensionDistance;
+    d.forceAppPointDistance = w->forceAppPointDistance;
+    d.suspensionSpring = w->suspensionSpring;
+    d.forwardFriction = w->forwardFriction;
+    d.sidewaysFriction = w->sidewaysFriction;
+    d.layer = w->gameObject()->layer();
+    return d;
+}
+}  // namespace
+
+void PhysicsSystem::AttachWheel(WheelCollider* w) {
+    if (w->id_ != kInvalidId) return;
+    Rigidbody* rb = NearestBody(w);
+    if (!rb) return;  // waits for a body; retried every step
+    w->id_ = world_.CreateWheel(rb->id_, DescribeWheel(w, rb));
+    if (w->id_ == kInvalidId) return;
+    w->body_ = rb;
+    world_.SetMotorTorque(w->id_, w->motorTorque);
+    world_.SetBrakeTorque(w->id_, w->brakeTorque);
+    world_.SetSteerAngle(w->id_, w->steerAngle);
+}
+
+void PhysicsSystem::SyncWheel(WheelCollider* w) {
+    if (w->id_ == kInvalidId) {
+        AttachWheel(w);
+        if (w->id_ == kInvalidId) return;
+    }
+    const WheelDesc d = DescribeWheel(w, w->body_);
+    WheelDesc current = world_.GetWheelDesc(w->id_);
+    if (!SameWheel(d, current)) {
+        WheelDesc next = d;
+        next.sprungMass = current.sprungMass;
+        next.enabled = current.enabled;
+        next.userData = current.userData;
+        world_.SetWheelDesc(w->id_, next);
+    }
+    world_.SetMotorTorque(w->id_, w->motorTorque);
+    world_.SetBrakeTorque(w->id_, w->brakeTorque);
+    world_.SetSteerAngle(w->id_, w->steerAngle);
+}
+
+// ---------------------------------------------------------------- stepping
+
+void PhysicsSystem::SyncToWorld() {
+    for (Rigidbody* rb : bodies_) SyncBody(rb);
+    // By index: a rebuild may not reorder, but stay safe if a list grows.
+    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(colliders_[i]);
+    for (std::size_t i = 0; i < wheels_.size(); ++i) SyncWheel(wheels_[i]);
+}
+
+void PhysicsSystem::FixedStep(float dt) {
+    SyncToWorld();
+    world_.Step(dt);
+    WriteBack();
+    Deliver();
+}
+
+void PhysicsSystem::Deliver() {
+    events_ = world_.Events();
+    if (events_.empty()) return;
+    contacts_ = world_.Contacts();
+    // Triggers before collisions, each enter, stay, exit; pair order kept within a kind.
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const ContactEvent& a, const ContactEvent& b) { return a.type < b.type; });
+
+    std::vector<Ref<Component>> receivers;
+    auto sendTrigger = [&](ContactEventType type, ColliderId self, ColliderId otherId) {
+        Collider* me = ColliderOf(self);
+        Collider* other = ColliderOf(otherId);
+        if (!me || !other) return;
+        Receivers(me, me->attachedRigidbody(), receivers);
+        Ref<Collider> otherRef(other);
+        for (auto& r : receivers) {
+            Component* c = r.get();
+            Collider* o = otherRef.get();
+            if (!c || !o) continue;
+            if (type == ContactEventType::TriggerEnter) c->OnTriggerEnter(o);
+            else if (type == ContactEventType::TriggerStay) c->OnTriggerStay(o);
+            else c->OnTriggerExit(o);
+        }
+    };
+    auto sendCollision = [&](const ContactEvent& e, bool asA) {
+        Collider* me = ColliderOf(asA ? e.colliderA : e.colliderB);
+        Collider* other = ColliderOf(asA ? e.colliderB : e.colliderA);
+        if (!me || !other) return;
+        const float sign = asA ? 1.0f : -1.0f;
+        Collision col;
+        col.collider = other;
+        col.rigidbody = other->attachedRigidbody();
+        col.gameObject = other->gameObject();
+        col.transform = col.rigidbody ? col.rigidbody->transform() : other->transform();
+        col.relativeVelocity = e.relativeVelocity * -sign;
+        col.impulse = e.impulse * sign;
+        col.contacts.reserve(e.contactCount);
+        for (std::uint32_t k = 0; k < e.contactCount; ++k) {
+            ContactPoint p = contacts_[e.firstContact + k];
+            p.normal = p.normal * sign;
+            col.contacts.push_back(p);
+        }
+        Receivers(me, me->attachedRigidbody(), receivers);
+        Ref<Collider> otherRef(other);
+        for (auto& r : receivers) {
+            Component* c = r.get();
+            if (!c || !otherRef) continue;
+            if (e.type == ContactEventType::CollisionEnter) c->OnCollisionEnter(col);
+            else if (e.type == ContactEventType::CollisionStay) c->OnCollisionStay(col);
+            else c->OnCollisionExit(col);
+        }
+    };
+
+    for (const ContactEvent& e : events_) {
+        if (e.IsTrigger()) {
+            sendTrigger(e.type, e.colliderA, e.colliderB);
+            sendTrigger(e.type, e.colliderB, e.colliderA);
+        } else {
+            sendCollision(e, true);
+            sendCollision(e, false);
+        }
+    }
+}
+
+}  // namespace engine

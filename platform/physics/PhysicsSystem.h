@@ -1,0 +1,86 @@
+#pragma once
+// The physics of one Engine: owns the world, keeps it in step with the scene's Rigidbody, Collider and
+// WheelCollider components, steps it in the engine's fixed step and delivers the contact callbacks.
+//
+// Each fixed step: code changes (Transform moves, field writes) go to the world, the world steps once,
+// poses go back to the Transforms, then trigger callbacks and collision callbacks follow, each in the
+// order enter, stay, exit. Callbacks reach every component of the collider's object and of its body's
+// object, enabled or not.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class WheelCollider;
+
+class PhysicsSystem final : public EngineSystem {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    // The engine's physics, created on first use.
+    static PhysicsSystem& Of(Engine& engine);
+    static PhysicsSystem& Current();
+    // Null when the engine has none yet (nothing physical was created).
+    static PhysicsSystem* Find(Engine& engine);
+
+    PhysicsWorld& world() { return world_; }
+    const PhysicsWorld& world() const { return world_; }
+
+    void FixedStep(float dt) override;
+
+    // Lookups from backend handles; null for unknown or stale ones.
+    Collider* ColliderOf(ColliderId id) const;
+    Rigidbody* RigidbodyOf(BodyId id) const;
+
+    // A query hit with its components.
+    RaycastHit MakeHit(const RayHit& h) const;
+    // Moves a body and its Transform at once (either part may be null).
+    void Teleport(Rigidbody* rb, const Vector3* position, const Quaternion* rotation);
+
+    // Pushes pending code changes (Transform moves, field writes) into the world; queries call it first.
+    void SyncToWorld();
+
+    // --- component hooks ---
+    void AddRigidbody(Rigidbody* rb);
+    void RemoveRigidbody(Rigidbody* rb);
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void AddWheel(WheelCollider* w);
+    void RemoveWheel(WheelCollider* w);
+
+private:
+    template <class T>
+    static void AddSlot(std::vector<T*>& list, T* item);
+    template <class T>
+    static void RemoveSlot(std::vector<T*>& list, T* item);
+    Rigidbody* NearestBody(const Component* c) const;
+    void BuildCollider(Collider* c);
+    void DropCollider(Collider* c);
+    void AttachWheel(WheelCollider* w);
+    void DropWheel(WheelCollider* w);
+    void SyncBody(Rigidbody* rb);
+    void SyncCollider(Collider* c);
+    void SyncWheel(WheelCollider* w);
+    void WriteBack();
+    void Deliver();
+
+    PhysicsWorld world_;
+    std::vector<Rigidbody*> bodies_;  // registration order: the order of every per-step pass
+    std::vector<Collider*> colliders_;
+    std::vector<WheelCollider*> wheels_;
+    std::unordered_map<BodyId, Rigidbody*> bodyById_;
+    std::unordered_map<ColliderId, Collider*> colliderById_;
+    std::vector<ContactEvent> events_;  // copies: callbacks may change the world
+    std::vector<ContactPoint> contacts_;
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// A wheel on a child object of a Rigidbody: a suspension ray along the body's down axis from the wheel's
+// mount point (the wheel centre with the suspension fully compressed), a spinning wheel driven by motor and
+// brake torque, and tyre forces from the friction curves. It acts on the nearest Rigidbody in its parents.
+//
+// Fields may be changed at any time; they are handed to the wheel before every step.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector.h"
+#include "physics/JointSpring.h"
+#include "physics/PhysicsTypes.h"
+#include "physics/WheelFrictionCurve.h"
+#include "physics/WheelHit.h"
+
+namespace engine {
+
+class PhysicsSystem;
+class Rigidbody;
+
+class WheelCollider final : public Component {
+    ENGINE_COMPONENT(WheelCollider)
+public:
+    Vector3 center;  // mount point in the object's frame
+    float radius = 0.5f;
+    float mass = 20.0f;
+    float wheelDampingRate = 0.25f;
+    float suspensionDistance = 0.3f;
+    float forceAppPointDistance = 0.0f;
+    JointSpring suspensionSpring;
+    WheelFrictionCurve forwardFriction = WheelFrictionCurve::DefaultForward();
+    WheelFrictionCurve sidewaysFriction = WheelFrictionCurve::DefaultSideways();
+    float motorTorque = 0.0f;  // N*m, positive drives forward
+    float brakeTorque = 0.0f;  // N*m, >= 0
+    float steerAngle = 0.0f;   // degrees about the body's up; positive turns right
+
+    // Signed: positive while rolling forward.
+    float rpm() const;
+    bool isGrounded() const;
+    bool GetGroundHit(WheelHit& hit) const;
+    // Wheel centre with the suspension as it is now, and its rotation (body, steer, spin).
+    void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    // The share of the body's weight this wheel carries.
+    float sprungMass() const;
+    Rigidbody* attachedRigidbody() const { return body_; }
+
+    WheelId wheelId() const { return id_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsSystem;
+    WheelId id_ = kInvalidId;
+    Rigidbody* body_ = nullptr;
+    std::size_t slot_ = SIZE_MAX;
+};
+
+}  // namespace engine

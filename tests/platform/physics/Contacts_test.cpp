@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "PhysicsFixture.h"
+#include "physics/Collider.h"
+
+namespace physics_test {
+namespace {
+
+using namespace engine;
+
+int Count(const std::vector<std::string>& log, const std::string& entry) {
+    return static_cast<int>(std::count(log.begin(), log.end(), entry));
+}
+
+// A static trigger zone at the origin and a small ball beside it, both recording.
+class TriggerTest : public PhysicsFixture {
+protected:
+    void SetUp() override {
+        PhysicsFixture::SetUp();
+        zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+        zoneLog = zone->AddComponent<Recorder>();
+        zoneLog->set_enabled(false);  // contacts reach disabled components too
+        ball = Sphere("Ball", {-3, 0, 0}, 0.25f);
+        ballBody = Body(ball, 1, false);
+        ballLog = ball->AddComponent<Recorder>();
+    }
+    // Parks the ball inside the zone and lets a few steps pass.
+    void ParkInside() {
+        ball->transform()->set_position({0, 0, 0});
+        Steps(3);
+        ASSERT_EQ(zoneLog->Folded(), (std::vector<std::string>{"TriggerEnter:Ball", "TriggerStay:Ball x2"}));
+        zoneLog->Clear();
+        ballLog->Clear();
+    }
+
+public:
+    GameObject* zone = nullptr;
+    GameObject* ball = nullptr;
+    Rigidbody* ballBody = nullptr;
+    Recorder* zoneLog = nullptr;
+    Recorder* ballLog = nullptr;
+};
+
+TEST_F(TriggerTest, ABallPassingThroughGetsEnterThenAStayEachStepThenExitOnBothSides) {
+    ballBody->set_velocity({5, 0, 0});
+    Steps(120);
+    const std::vector<std::string> zoneSeen = zoneLog->Folded();
+    ASSERT_EQ(zoneSeen.size(), 3u) << ::testing::PrintToString(zoneSeen);
+    EXPECT_EQ(zoneSeen[0], "TriggerEnter:Ball");
+    EXPECT_EQ(zoneSeen[2], "TriggerExit:Ball");
+    // Inside for (2 + 2 * 0.25) / 5 = 0.5 s: 25 steps, the first of them the enter.
+    EXPECT_NEAR(Count(zoneLog->log, "TriggerStay:Ball"), 24, 1);
+    const std::vector<std::string> ballSeen = ballLog->Folded();
+    ASSERT_EQ(ballSeen.size(), 3u);
+    EXPECT_EQ(ballSeen[0], "TriggerEnter:Zone");
+    EXPECT_EQ(ballSeen[2], "TriggerExit:Zone");
+    EXPECT_EQ(Count(ballLog->log, "TriggerStay:Zone"), Count(zoneLog->log, "TriggerStay:Ball"));
+}
+
+TEST_F(TriggerTest, AKinematicBodyMovedThroughAStaticTriggerRaisesItsEvents) {
+    ballBody->set_isKinematic(true);
+    for (int i = 0; i < 60; ++i) {
+        ballBody->MovePosition({-3.0f + 0.1f * static_cast<float>(i + 1), 0, 0});
+        Steps(1);
+    }
+    const std::vector<std::string> seen = zoneLog->Folded();
+    ASSERT_EQ(seen.size(), 3u) << ::testing::PrintToString(seen);
+    EXPECT_EQ(seen[0], "TriggerEnter:Ball");
+    EXPECT_EQ(seen[2], "TriggerExit:Ball");
+}
+
+TEST_F(TriggerTest, AKinematicBodyAgainstAStaticSolidRaisesNothing) {
+    zone->GetComponent<BoxCollider>()->isTrigger = false;
+    ballBody->set_isKinematic(true);
+    for (int i = 0; i < 60; ++i) {
+        ballBody->MovePosition({-3.0f + 0.1f * static_cast<float>(i + 1), 0, 0});
+        Steps(1);
+    }
+    EXPECT_TRUE(zoneLog->log.empty()) << ::testing::PrintToString(zoneLog->Folded());
+    EXPECT_NEAR(ball->transform()->position().x, 3.0f, 1e-4f);  // and nothing stops it
+}
+
+TEST_F(TriggerTest, TheBodysObjectHearsAboutItsChildColliders) {
+    auto* car = GameObject::Create("Car");
+    car->transform()->set_position({0, 5, 0});
+    auto* carLog = car->AddComponent<Recorder>();
+    Body(car, 1, false);
+    auto* bumper = Box("Bumper", {0, 5, 0}, {0.5f, 0.5f, 0.5f});
+    bumper->transform()->SetParent(car->transform());
+    auto* bumperLog = bumper->AddComponent<Recorder>();
+    car->transform()->set_position({0, 0, 0});
+    Steps(2);
+    EXPECT_EQ(carLog->Folded(), (std::vector<std::string>{"TriggerEnter:Zone", "TriggerStay:Zone"}));
+    EXPECT_EQ(bumperLog->Folded(), carLog->Folded());
+}
+
+struct LeaveCase {
+    const char* name;
+    std::function<void(TriggerTest&)> leave;
+    bool comesBack;  // whether undoing it brings a new enter
+    std::function<void(TriggerTest&)> undo;
+};
+
+class LeaveTest : public TriggerTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveTest, LeavingTheWorldEndsContactsWithoutAnExit) {
+    const LeaveCase& c = GetParam();
+    ParkInside();
+    c.leave(*this);
+    Steps(5);
+    // A destroy lands at the end of the frame: that frame's step still sees the ball, nothing after.
+    const std::vector<std::string> expected =
+        c.comesBack ? std::vector<std::string>{} : std::vector<std::string>{"TriggerStay:Ball"};
+    EXPECT_EQ(zoneLog->log, expected) << c.name;
+    if (c.comesBack) {
+        c.undo(*this);
+        Steps(1);
+        EXPECT_EQ(zoneLog->Folded(), (std::vector<std::string>{"TriggerEnter:Ball"})) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, LeaveTest,
+    ::testing::Values(
+        LeaveCase{"disable",
+                  [](TriggerTest& t) { t.ball->GetComponent<SphereCollider>()->set_enabled(false); }, true,
+                  [](TriggerTest& t) { t.ball->GetComponent<SphereCollider>()->set_enabled(true); }},
+        LeaveCase{"deactivate", [](TriggerTest& t) { t.ball->SetActive(false); }, true,
+                  [](TriggerTest& t) { t.ball->SetActive(true); }},
+        LeaveCase{"destroy", [](TriggerTest& t) { Destroy(t.ball); }, false, nullptr},
+        LeaveCase{"destroy the zone's collider", [](TriggerTest& t) { Destroy(t.zone->GetComponent<BoxCollider>()); },
+                  false, nullptr}),
+    [](const ::testing::TestParamInfo<LeaveCase>& i) {
+        std::string n = i.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(TriggerTest, DestroyingTheOtherSideInsideACallbackIsSafe) {
+    class Destroyer final : public Component {
+    public:
+        void OnTriggerEnter(Collider* other) override { DestroyImmediate(other->gameObject()); }
+    };
+    zone->AddComponent<Destroyer>();
+    ballBody->set_velocity({5, 0, 0});
+    Steps(60);
+    EXPECT_EQ(GameObject::Find("Ball"), nullptr);
+    EXPECT_EQ(zoneLog->Folded(), (std::vector<std::string>{"TriggerEnter:Ball"}));
+}
+
+using CollisionTest = PhysicsFixture;
+
+TEST_F(CollisionTest, ALandingReportsRelativeVelocityAndContactsToBothSides) {
+    auto* ground = Ground();
+    auto* groundLog = ground->AddComponent<Recorder>();
+    auto* ball = Sphere("Ball", {0, 3, 0}, 0.5f);
+    auto* rb = Body(ball, 2);
+    auto* ballLog = ball->AddComponent<Recorder>();
+    Steps(200);
+    ASSERT_FALSE(ballLog->collisions.empty());
+    EXPECT_EQ(ballLog->log.front(), "CollisionEnter:Ground");
+    EXPECT_EQ(groundLog->log.front(), "CollisionEnter:Ball");
+    const Collision& seenByBall = ballLog->collisions.front();
+    // Fallen 2.5 m: about 7 m/s; seen from the ball the ground comes up at it.
+    EXPECT_NEAR(seenByBall.relativeVelocity.y, 7.0f, 0.3f);
+    EXPECT_EQ(seenByBall.rigidbody, nullptr);
+    EXPECT_EQ(seenByBall.gameObject, ground);
+    ASSERT_GE(seenByBall.contactCount(), 1);
+    EXPECT_NEAR(seenByBall.GetContact(0).normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(seenByBall.GetContact(0).point.y, 0.0f, 0.1f);
+    const Collision& seenByGround = groundLog->collisions.front();
+    EXPECT_NEAR(seenByGround.relativeVelocity.y, -7.0f, 0.3f);
+    EXPECT_EQ(seenByGround.rigidbody, rb);
+    EXPECT_NEAR(seenByGround.GetContact(0).normal.y, -1.0f, 1e-3f);
+    EXPECT_GT(Count(ballLog->log, "CollisionStay:Ground"), 0);
+    // Lifted off by code: the pair ends with an exit.
+    ballLog->Clear();
+    ball->transform()->set_position({0, 3, 0});
+    Steps(1);
+    EXPECT_EQ(ballLog->Folded(), (std::vector<std::string>{"CollisionExit:Ground"}));
+}
+
+TEST_F(CollisionTest, IgnoredLayerPairsPassThroughEachOther) {
+    auto* ground = Ground();
+    ground->set_layer(13);
+    auto* ball = Sphere("Ball", {0, 1, 0}, 0.5f);
+    ball->set_layer(12);
+    Body(ball);
+    Physics::IgnoreLayerCollision(12, 13);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(13, 12));
+    Steps(50);
+    EXPECT_LT(ball->transform()->position().y, -1.0f);
+}
+
+TEST_F(CollisionTest, ChangingAnObjectsLayerTakesEffectAtTheNextStep) {
+    auto* ground = Ground();
+    auto* ball = Sphere("Ball", {0, 0.5f, 0}, 0.5f);
+    Body(ball);
+    Physics::IgnoreLayerCollision(0, 13);
+    Steps(20);
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f);
+    ground->set_layer(13);
+    Steps(50);
+    EXPECT_LT(ball->transform()->position().y, -1.0f);
+}
+
+
+TEST_F(CollisionTest, AllowingALayerPairAgainFindsContactsBetweenObjectsAtRest) {
+    auto* a = Box("A", {0, 0, 0}, {1, 1, 1});
+    a->set_layer(12);
+    auto* b = Box("B", {0.8f, 0, 0}, {1, 1, 1});
+    b->set_layer(13);
+    Body(a, 1, false);
+    Body(b, 1, false);
+    auto* log = a->AddComponent<Recorder>();
+    Physics::IgnoreLayerCollision(12, 13);
+    Steps(200);  // overlapping, untouched, asleep
+    EXPECT_TRUE(log->log.empty());
+    EXPECT_NEAR(b->transform()->position().x, 0.8f, 1e-5f);
+    Physics::IgnoreLayerCollision(12, 13, false);
+    Steps(20);
+    ASSERT_FALSE(log->log.empty());
+    EXPECT_EQ(log->log.front(), "CollisionEnter:B");
+    EXPECT_GT(b->transform()->position().x - a->transform()->position().x, 0.9f);  // pushed apart
+}
+
+}  // namespace
+}  // namespace physics_test
