@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Trace.h"
+#include "services/SimulatedFullScreenAd.h"
+
 namespace platform {
 
 MobileAdsRuntime::MobileAdsRuntime(MobileAdsSettings settings)
@@ -14,11 +17,16 @@ MobileAdsRuntime::MobileAdsRuntime(MobileAdsSettings settings)
 
 const AdFormatSimulation& MobileAdsRuntime::Simulation(MobileAdFormat format) const {
     switch (format) {
-        case MobileAdFormat::Banner: return settings_.banner;
-        case MobileAdFormat::Mrec: return settings_.mrec;
-        case MobileAdFormat::Interstitial: return settings_.interstitial;
-        case MobileAdFormat::Rewarded: return settings_.rewarded;
-        case MobileAdFormat::AppOpen: return settings_.appOpen;
+        case MobileAdFormat::Banner:
+            return settings_.banner;
+        case MobileAdFormat::Mrec:
+            return settings_.mrec;
+        case MobileAdFormat::Interstitial:
+            return settings_.interstitial;
+        case MobileAdFormat::Rewarded:
+            return settings_.rewarded;
+        case MobileAdFormat::AppOpen:
+            return settings_.appOpen;
     }
     return settings_.banner;
 }
@@ -30,6 +38,18 @@ bool MobileAdsRuntime::NetworkReachable() const {
 
 MobileAdsRuntime::LoadPlan MobileAdsRuntime::PlanLoad(MobileAdFormat format, const std::string& adUnitId,
                                                       const AdRequest& request) {
+    LoadPlan plan = PlanLoadLocked(format, adUnitId, request);
+    engine::trace::Emit("ad_request", {{"sdk", "mobile_ads"},
+                                       {"format", MobileAdFormatName(format)},
+                                       {"unit", adUnitId},
+                                       {"extras", request.extras},
+                                       {"filled", !plan.error}});
+    return plan;
+}
+
+MobileAdsRuntime::LoadPlan MobileAdsRuntime::PlanLoadLocked(MobileAdFormat format,
+                                                            const std::string& adUnitId,
+                                                            const AdRequest& request) {
     bool reachable = NetworkReachable();  // outside the lock: asks another service
     std::lock_guard lock(mutex_);
     requests_.push_back({format, adUnitId, request});
@@ -163,6 +183,12 @@ bool MobileAdsRuntime::HasOpenAd() const {
     return open_ != nullptr;
 }
 
+std::optional<MobileAdFormat> MobileAdsRuntime::OpenFormat() const {
+    std::lock_guard lock(mutex_);
+    if (!open_) return std::nullopt;
+    return open_->Format();
+}
+
 void MobileAdsRuntime::SetScreenSize(int width, int height) {
     std::lock_guard lock(mutex_);
     screenWidth_ = width;
@@ -190,14 +216,22 @@ ScreenRect MobileAdsRuntime::Place(AdSize size, AdPosition position, int x, int 
     int h = size.height;
     int centreX = (screenWidth_ - w) / 2;
     switch (position) {
-        case AdPosition::Top: return {centreX, 0, w, h};
-        case AdPosition::Bottom: return {centreX, screenHeight_ - h, w, h};
-        case AdPosition::TopLeft: return {0, 0, w, h};
-        case AdPosition::TopRight: return {screenWidth_ - w, 0, w, h};
-        case AdPosition::BottomLeft: return {0, screenHeight_ - h, w, h};
-        case AdPosition::BottomRight: return {screenWidth_ - w, screenHeight_ - h, w, h};
-        case AdPosition::Center: return {centreX, (screenHeight_ - h) / 2, w, h};
-        case AdPosition::Custom: return {x, y, w, h};
+        case AdPosition::Top:
+            return {centreX, 0, w, h};
+        case AdPosition::Bottom:
+            return {centreX, screenHeight_ - h, w, h};
+        case AdPosition::TopLeft:
+            return {0, 0, w, h};
+        case AdPosition::TopRight:
+            return {screenWidth_ - w, 0, w, h};
+        case AdPosition::BottomLeft:
+            return {0, screenHeight_ - h, w, h};
+        case AdPosition::BottomRight:
+            return {screenWidth_ - w, screenHeight_ - h, w, h};
+        case AdPosition::Center:
+            return {centreX, (screenHeight_ - h) / 2, w, h};
+        case AdPosition::Custom:
+            return {x, y, w, h};
     }
     return {};
 }
@@ -205,6 +239,11 @@ ScreenRect MobileAdsRuntime::Place(AdSize size, AdPosition position, int x, int 
 int MobileAdsRuntime::ScreenHeight() const {
     std::lock_guard lock(mutex_);
     return screenHeight_;
+}
+
+std::pair<int, int> MobileAdsRuntime::ScreenSize() const {
+    std::lock_guard lock(mutex_);
+    return {screenWidth_, screenHeight_};
 }
 
 void MobileAdsRuntime::TrackBanner(const std::shared_ptr<SimulatedBannerView>& banner) {

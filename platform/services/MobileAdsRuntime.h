@@ -48,7 +48,8 @@ public:
     const SdkWorker& Worker() const { return worker_; }
     const MobileAdsSettings& Settings() const { return settings_; }
 
-    // Records the request and decides its fate now, so that answers follow the order of requests.
+    // Records the request (and traces it) and decides its fate now, so that answers follow the order of
+    // requests.
     LoadPlan PlanLoad(MobileAdFormat format, const std::string& adUnitId, const AdRequest& request);
     void QueueLoadResult(MobileAdFormat format, std::optional<AdError> result);
     std::vector<RecordedAdRequest> Requests() const;
@@ -73,17 +74,20 @@ public:
     bool ReleaseIfOpen(const FullScreenAdSession* ad);
     std::shared_ptr<FullScreenAdSession> TakeOpen();
     bool HasOpenAd() const;
+    std::optional<MobileAdFormat> OpenFormat() const;
 
     void SetScreenSize(int width, int height);
     AdSize ResolveSize(AdSize size) const;
     AdSize AnchoredAdaptiveSize(int width) const;
     ScreenRect Place(AdSize size, AdPosition position, int x, int y) const;
     int ScreenHeight() const;
+    std::pair<int, int> ScreenSize() const;
 
     void TrackBanner(const std::shared_ptr<SimulatedBannerView>& banner);
     std::vector<std::shared_ptr<SimulatedBannerView>> Banners() const;
 
 private:
+    LoadPlan PlanLoadLocked(MobileAdFormat format, const std::string& adUnitId, const AdRequest& request);
     const AdFormatSimulation& Simulation(MobileAdFormat format) const;
     bool NetworkReachable() const;
 

@@ -33,12 +33,17 @@ struct SdkWorker::State {
     Duration manualNow{0};
     bool running = false;
     bool stopping = false;
+    bool stepOpen = false;  // stepped time: tasks run only inside Advance
 
+    bool ManualClock() const { return mode != TimeMode::Real; }
     Duration NowLocked() const {
-        if (mode == TimeMode::Manual) return manualNow;
+        if (ManualClock()) return manualNow;
         return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start);
     }
-    bool IdleLocked() const { return !running && (queue.empty() || queue.top().due > NowLocked()); }
+    bool MayRunLocked() const { return mode != TimeMode::Stepped || stepOpen; }
+    bool IdleLocked() const {
+        return !running && (queue.empty() || queue.top().due > NowLocked() || !MayRunLocked());
+    }
 };
 
 SdkWorker::SdkWorker(std::string name, TimeMode mode)
@@ -60,9 +65,9 @@ void SdkWorker::Run(std::shared_ptr<State> s) {
             continue;
         }
         Duration due = s->queue.top().due;
-        if (due > s->NowLocked()) {
+        if (due > s->NowLocked() || !s->MayRunLocked()) {
             s->idle.notify_all();
-            if (s->mode == TimeMode::Manual)
+            if (s->ManualClock())
                 s->wake.wait(lock);
             else
                 s->wake.wait_until(lock, s->start + due);
@@ -104,13 +109,19 @@ SdkWorker::Duration SdkWorker::Now() const {
 }
 
 void SdkWorker::Advance(Duration by) {
-    if (mode_ != TimeMode::Manual) return;
+    if (mode_ == TimeMode::Real) return;
     {
         std::lock_guard lock(state_->mutex);
-        state_->manualNow += by;
+        if (by.count() > 0) state_->manualNow += by;
+        if (mode_ == TimeMode::Stepped && !IsWorkerThread()) state_->stepOpen = true;
     }
     state_->wake.notify_one();
-    if (!IsWorkerThread()) WaitIdle();
+    if (IsWorkerThread()) return;
+    WaitIdle();
+    if (mode_ == TimeMode::Stepped) {
+        std::lock_guard lock(state_->mutex);
+        state_->stepOpen = false;
+    }
 }
 
 bool SdkWorker::WaitIdle(Duration limit) {

@@ -1,7 +1,8 @@
 #pragma once
 // The thread of an SDK stand-in: runs posted tasks in order, and delayed tasks when they fall due.
-// Time is either real (steady clock) or manual: a test moves it with Advance and nothing delayed
-// fires before it says so.
+// Time is real (steady clock), manual (a test moves it with Advance and nothing delayed fires before
+// it says so) or stepped: manual time where even a task posted for now waits for the next Advance,
+// so a frame loop that advances once a frame sees every callback in a fixed frame.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -14,7 +15,7 @@ class SdkWorker {
 public:
     using Duration = std::chrono::milliseconds;
     using Task = std::function<void()>;
-    enum class TimeMode { Real, Manual };
+    enum class TimeMode { Real, Manual, Stepped };
 
     explicit SdkWorker(std::string name, TimeMode mode = TimeMode::Real);
     ~SdkWorker();
@@ -28,7 +29,8 @@ public:
 
     // Time on this worker's clock since it was created.
     Duration Now() const;
-    // Manual time only: moves the clock forward and waits until every task due by then has run.
+    // Manual and stepped time only: moves the clock forward and waits until every task due by then
+    // has run (tasks they post for now included).
     void Advance(Duration by);
     // Waits until no task is due or running; false when limit passed first.
     bool WaitIdle(Duration limit = std::chrono::seconds(10));

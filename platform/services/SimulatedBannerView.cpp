@@ -2,13 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/Trace.h"
 #include "services/MobileAdsRuntime.h"
 
 namespace platform {
 
 SimulatedBannerView::SimulatedBannerView(std::weak_ptr<MobileAdsRuntime> runtime, std::string adUnitId,
                                          AdSize size, AdPosition position, int x, int y)
-    : runtime_(std::move(runtime)), adUnitId_(std::move(adUnitId)), size_(size), position_(position), x_(x), y_(y) {}
+    : runtime_(std::move(runtime)),
+      adUnitId_(std::move(adUnitId)),
+      size_(size),
+      position_(position),
+      x_(x),
+      y_(y) {}
 
 MobileAdFormat SimulatedBannerView::Format() const {
     return size_ == AdSize::MediumRectangle() ? MobileAdFormat::Mrec : MobileAdFormat::Banner;
@@ -59,6 +65,7 @@ void SimulatedBannerView::FinishLoad(unsigned generation, std::optional<AdError>
     }
     if (events.onLoaded) events.onLoaded();
     if (impression) {
+        TraceImpression();
         if (events.onImpression) events.onImpression();
         if (events.onPaid) events.onPaid(value);
     }
@@ -72,6 +79,11 @@ void SimulatedBannerView::FinishLoad(unsigned generation, std::optional<AdError>
     }
 }
 
+void SimulatedBannerView::TraceImpression() const {
+    engine::trace::Emit(
+        "ad_show", {{"sdk", "mobile_ads"}, {"format", MobileAdFormatName(Format())}, {"unit", adUnitId_}});
+}
+
 void SimulatedBannerView::DeliverImpression(AdValue value) {
     auto runtime = runtime_.lock();
     if (!runtime) return;
@@ -82,6 +94,7 @@ void SimulatedBannerView::DeliverImpression(AdValue value) {
             if (self->destroyed_) return;
             events = self->events_;
         }
+        self->TraceImpression();
         if (events.onImpression) events.onImpression();
         if (events.onPaid) events.onPaid(value);
     });

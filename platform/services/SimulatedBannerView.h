@@ -12,7 +12,8 @@ namespace platform {
 
 class MobileAdsRuntime;
 
-class SimulatedBannerView final : public IBannerView, public std::enable_shared_from_this<SimulatedBannerView> {
+class SimulatedBannerView final : public IBannerView,
+                                  public std::enable_shared_from_this<SimulatedBannerView> {
 public:
     SimulatedBannerView(std::weak_ptr<MobileAdsRuntime> runtime, std::string adUnitId, AdSize size,
                         AdPosition position, int x, int y);
@@ -39,6 +40,7 @@ private:
     MobileAdFormat Format() const;
     void FinishLoad(unsigned generation, std::optional<AdError> error, AdValue value, bool collapsible);
     void DeliverImpression(AdValue value);
+    void TraceImpression() const;
 
     std::weak_ptr<MobileAdsRuntime> runtime_;
     const std::string adUnitId_;

@@ -1,5 +1,6 @@
 #include "services/SimulatedFullScreenAd.h"
 
+#include "engine/Trace.h"
 #include "services/MobileAdsRuntime.h"
 
 namespace platform {
@@ -21,10 +22,13 @@ void FullScreenAdSession::SetEvents(FullScreenAdEvents events) {
 
 std::optional<AdError> FullScreenAdSession::ShowErrorLocked(const MobileAdsRuntime& runtime) const {
     switch (phase_) {
-        case Phase::Destroyed: return AdError{AdErrorCode::AdDestroyed, "The ad was destroyed"};
+        case Phase::Destroyed:
+            return AdError{AdErrorCode::AdDestroyed, "The ad was destroyed"};
         case Phase::Open:
-        case Phase::Closed: return AdError{AdErrorCode::AdReused, "The ad has already been shown"};
-        case Phase::Loaded: break;
+        case Phase::Closed:
+            return AdError{AdErrorCode::AdReused, "The ad has already been shown"};
+        case Phase::Loaded:
+            break;
     }
     if (runtime.Worker().Now() - loadedAt_ >= runtime.Settings().adExpiry)
         return AdError{AdErrorCode::AdExpired, "The ad has expired; load a new one"};
@@ -67,6 +71,8 @@ void FullScreenAdSession::Show(std::function<void(const AdReward&)> onReward) {
         }
     }
     if (error) return FailToShow(*runtime, *error);
+    engine::trace::Emit(
+        "ad_show", {{"sdk", "mobile_ads"}, {"format", MobileAdFormatName(format_)}, {"unit", adUnitId_}});
 
     auto self = shared_from_this();
     runtime->Worker().Post([self] {
@@ -100,6 +106,10 @@ void FullScreenAdSession::Finish(bool watchedToEnd) {
             self->onReward_ = nullptr;
             onClosed = self->events_.onClosed;
         }
+        engine::trace::Emit("ad_closed", {{"sdk", "mobile_ads"},
+                                          {"format", MobileAdFormatName(self->format_)},
+                                          {"unit", self->adUnitId_},
+                                          {"watched", watchedToEnd}});
         if (watchedToEnd && onReward) onReward(self->reward_);
         if (onClosed) onClosed();
     });

@@ -87,8 +87,8 @@ void SimulatedMobileAds::LoadFullScreen(MobileAdFormat format, const std::string
         if (!onLoaded) return;
         if (plan.error) return onLoaded(nullptr, plan.error);
         AdReward reward = rt->Settings().reward;
-        auto session =
-            std::make_shared<FullScreenAdSession>(weak, format, adUnitId, plan.value, reward, rt->Worker().Now());
+        auto session = std::make_shared<FullScreenAdSession>(weak, format, adUnitId, plan.value, reward,
+                                                             rt->Worker().Now());
         std::shared_ptr<Ad> ad;
         if constexpr (std::is_same_v<Concrete, SimulatedRewardedAd>)
             ad = std::make_shared<Concrete>(session, reward);

@@ -44,11 +44,13 @@ public:
     void QueueLoadResult(MobileAdFormat format, std::optional<AdError> result);
     std::vector<RecordedAdRequest> Requests() const { return runtime_->Requests(); }
     bool IsFullScreenAdOpen() const { return runtime_->HasOpenAd(); }
+    std::optional<MobileAdFormat> OpenAdFormat() const { return runtime_->OpenFormat(); }
     // The user closes the open full-screen ad; a rewarded ad rewards only when watched to the end.
     bool CloseOpenAd(bool watchedToEnd = true);
     std::vector<std::shared_ptr<SimulatedBannerView>> Banners() const { return runtime_->Banners(); }
     std::vector<ScreenRect> VisibleBannerRects() const;
     void SetScreenSize(int width, int height) { runtime_->SetScreenSize(width, height); }
+    std::pair<int, int> ScreenSize() const { return runtime_->ScreenSize(); }
     bool PauseAppOnBackground() const;
     bool RaiseEventsOnMainThread() const;
 

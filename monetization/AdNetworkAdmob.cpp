@@ -1,0 +1,496 @@
+#include "monetization/AdNetworkAdmob.h"
+
+#include "engine/Debug.h"
+#include "monetization/AdConstants.h"
+#include "monetization/AdmobConsentController.h"
+#include "monetization/AdsManager.h"
+#include "monetization/AnalyticsManager.h"
+#include "monetization/MonetizationLogger.h"
+#include "monetization/ThreadDispatcher.h"
+#include "services/ServiceRegistry.h"
+
+namespace game {
+
+void AdNetworkAdmob::Reflect(engine::TypeBuilder<AdNetworkAdmob>& t) {
+    t.Base<AdNetworkBase>()
+        .Field("ShowAppOpenOnLoad", &AdNetworkAdmob::ShowAppOpenOnLoad)
+        .Method("Initialize", &AdNetworkAdmob::Initialize)
+        .Method("ShowInterstitial", &AdNetworkAdmob::ShowInterstitial)
+        .Method("ShowRewardedAd", &AdNetworkAdmob::ShowRewardedAd)
+        .Method("RequestRewardedAd", &AdNetworkAdmob::RequestRewardedAd)
+        .Method("ShowBanner", &AdNetworkAdmob::ShowBanner)
+        .Method("HideBanner", &AdNetworkAdmob::HideBanner)
+        .Method("DestroyBanner", &AdNetworkAdmob::DestroyBanner)
+        .Method("ShowCollBanner", &AdNetworkAdmob::ShowCollBanner)
+        .Method("HideCollBanner", &AdNetworkAdmob::HideCollBanner)
+        .Method("DestroyCollBanner", &AdNetworkAdmob::DestroyCollBanner)
+        .Method("ShowMREC", &AdNetworkAdmob::ShowMREC)
+        .Method("HideMREC", &AdNetworkAdmob::HideMREC)
+        .Method("DestroyMREC", &AdNetworkAdmob::DestroyMREC)
+        .Method("RequestAppOpenAd", &AdNetworkAdmob::RequestAppOpenAd)
+        .Method("ShowAppOpen", &AdNetworkAdmob::ShowAppOpen);
+}
+ENGINE_REGISTER_COMPONENT(AdNetworkAdmob);
+
+// The sample units of the stand-in network: they serve test creatives only. One unit serves both
+// banner and MREC; there is none for rewarded interstitials.
+std::optional<std::string> AdConstants::GetAdmobTestID(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner:
+        case AdFormat::MREC:
+            return "sample-unit/banner";
+        case AdFormat::Interstitial:
+            return "sample-unit/interstitial";
+        case AdFormat::Rewarded:
+            return "sample-unit/rewarded";
+        case AdFormat::AppOpen:
+            return "sample-unit/app-open";
+        case AdFormat::NativeAd:
+            return "sample-unit/native";
+        case AdFormat::Collapsible:
+            return "sample-unit/collapsible-banner";
+        case AdFormat::RewardedInt:
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::string TestUnit(AdFormat format) { return AdConstants::GetAdmobTestID(format).value_or(""); }
+
+template <class T>
+void DestroyAndDrop(std::shared_ptr<T>& ad) {
+    if (ad) ad->Destroy();
+    ad.reset();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ posting to the main thread
+
+std::function<void()> AdNetworkAdmob::Post(void (AdNetworkAdmob::*handler)()) {
+    engine::Ref<AdNetworkAdmob> self(this);
+    return [self, handler] {
+        ThreadDispatcher::Enqueue([self, handler] {
+            if (AdNetworkAdmob* a = self.get()) (a->*handler)();
+        });
+    };
+}
+
+std::function<void(const platform::AdValue&)> AdNetworkAdmob::PostPaid(AdFormat format) {
+    engine::Ref<AdNetworkAdmob> self(this);
+    return [self, format](const platform::AdValue& value) {
+        ThreadDispatcher::Enqueue([self, format, value] {
+            if (AdNetworkAdmob* a = self.get())
+                AnalyticsManager::ReportRevenue_Admob(value, format, a->UnitOf(format));
+        });
+    };
+}
+
+const std::string& AdNetworkAdmob::UnitOf(AdFormat format) const {
+    switch (format) {
+        case AdFormat::Banner:
+            return bannerAdUnit;
+        case AdFormat::Collapsible:
+            return collAdUnitId;
+        case AdFormat::MREC:
+            return mrecAdUnit;
+        case AdFormat::Interstitial:
+            return interAdUnitId;
+        case AdFormat::Rewarded:
+            return rewardAdUnitId;
+        case AdFormat::AppOpen:
+            return appopenAdUnit;
+        default:
+            break;
+    }
+    static const std::string none;
+    return none;
+}
+
+// ------------------------------------------------------------------ start-up
+
+void AdNetworkAdmob::Initialize() {
+    MonetizationLogger::Log("Initializing Admob...");
+    sdk_ = platform::ServiceRegistry::Get<platform::IMobileAds>();
+    if (!sdk_) {
+        MonetizationLogger::LogError(
+            "AdNetworkAdmob.Initialize: no mobile-ads SDK is installed in the service registry");
+        return;
+    }
+    sdk_->SetPauseAppOnBackground(true);
+    SetConfigurations();
+    sdk_->SetRaiseEventsOnMainThread(false);
+    engine::Ref<AdNetworkAdmob> self(this);
+    sdk_->Initialize([self](const platform::InitializationStatus& status) {
+        ThreadDispatcher::Enqueue([self, status] {
+            if (AdNetworkAdmob* a = self.get()) a->HandleInitCompleteAction(status);
+        });
+    });
+    if (AdsManager* manager = AdsManager::Instance()) {
+        appStateSubscription_ = sdk_->AppStateNotifier().Subscribe(
+            [manager](platform::AppState state) { manager->OnAppStateChanged(state); });
+    }
+    // This SDK relays no events to a main-thread object of its own, so there is no relay to remove:
+    // the dispatcher is the only road to the main thread.
+}
+
+void AdNetworkAdmob::SetConfigurations() {
+    platform::RequestConfiguration configuration;
+    AdsManager* manager = AdsManager::Instance();
+    configuration.tagForUnderAgeOfConsent =
+        manager && manager->IsForFamily ? platform::ConsentTag::True : platform::ConsentTag::False;
+    sdk_->SetRequestConfiguration(configuration);
+}
+
+// Main thread (posted by the SDK's completion); adapter statuses are not inspected.
+void AdNetworkAdmob::HandleInitCompleteAction(const platform::InitializationStatus&) {
+    isInitialized = true;
+    AssignIDs();
+    RequestRewardedAd();
+    RequestInterstitial();
+    if (BannerStatus) RequestBanner();
+    if (_CollBannerStatus) CollabsRequestBanner();
+    AdsManager* manager = AdsManager::Instance();
+    if (!(manager && manager->IsForFamily)) RequestAppOpenAd();
+}
+
+void AdNetworkAdmob::AssignIDs() {
+    AdsManager* manager = AdsManager::Instance();
+    if (!manager) return;
+    if (manager->TestAds) {
+        bannerAdUnit = TestUnit(AdFormat::Banner);
+        mrecAdUnit = TestUnit(AdFormat::MREC);
+        interAdUnitId = TestUnit(AdFormat::Interstitial);
+        rewardAdUnitId = TestUnit(AdFormat::Rewarded);
+        appopenAdUnit = TestUnit(AdFormat::AppOpen);
+    } else {
+        bannerAdUnit = manager->BannerID;
+        mrecAdUnit = manager->MrecID;
+        interAdUnitId = manager->InterstitialID;
+        rewardAdUnitId = manager->RewardedID;
+        appopenAdUnit = manager->AppOpenID;
+    }
+}
+
+platform::AdRequest AdNetworkAdmob::CreateAdRequest() const {
+    platform::AdRequest request;
+    request.AddExtra("npa", AdmobConsentController::isPersonalized() ? "0" : "1");
+    return request;
+}
+
+void AdNetworkAdmob::OnDestroy() {
+    if (sdk_ && appStateSubscription_) sdk_->AppStateNotifier().Unsubscribe(appStateSubscription_);
+    appStateSubscription_ = 0;
+    // Nothing of ours stays on screen once the adapter is gone.
+    DestroyAndDrop(bannerView);
+    DestroyAndDrop(_bannerView);
+    DestroyAndDrop(mrecView);
+    DestroyAndDrop(interstitialAd);
+    DestroyAndDrop(rewardedAd);
+    DestroyAndDrop(appOpenAd);
+}
+
+// ------------------------------------------------------------------ adaptive banner
+
+void AdNetworkAdmob::ShowBanner() {
+    BannerStatus = true;
+    if (!isInitialized) return;
+    if (bannerView)
+        bannerView->Show();
+    else
+        RequestBanner();
+}
+
+void AdNetworkAdmob::RequestBanner() {
+    AdsManager* manager = AdsManager::Instance();
+    if (!sdk_ || !manager || bannerAdUnit.empty()) return;
+    int width = manager->BannerSize == AdsManager::BannerWidth::Half ? 320 : platform::AdSize::kFullWidth;
+    platform::AdSize size = sdk_->AnchoredAdaptiveBannerSize(width);
+    DestroyAndDrop(bannerView);
+    bannerView = sdk_->CreateBannerView(bannerAdUnit, size, manager->BannerPos);
+    platform::BannerViewEvents events;
+    events.onLoaded = Post(&AdNetworkAdmob::BannerView_OnBannerAdLoaded);
+    auto failed = Post(&AdNetworkAdmob::BannerView_OnBannerAdLoadFailed);
+    events.onLoadFailed = [failed](const platform::AdError&) { failed(); };
+    events.onPaid = PostPaid(AdFormat::Banner);
+    bannerView->SetEvents(std::move(events));
+    // The SDK shows a banner view as soon as it has loaded.
+    bannerView->Load(CreateAdRequest());
+}
+
+void AdNetworkAdmob::BannerView_OnBannerAdLoaded() {
+    if (!BannerStatus && bannerView) bannerView->Hide();
+}
+
+void AdNetworkAdmob::BannerView_OnBannerAdLoadFailed() { DestroyBanner(); }
+
+void AdNetworkAdmob::HideBanner() {
+    if (bannerView) bannerView->Hide();
+    BannerStatus = false;
+}
+
+void AdNetworkAdmob::DestroyBanner() {
+    DestroyAndDrop(bannerView);
+    BannerStatus = false;
+}
+
+// ------------------------------------------------------------------ collapsible banner
+
+void AdNetworkAdmob::ShowCollBanner() {
+    _CollBannerStatus = true;
+    if (!isInitialized) return;
+    if (_bannerView)
+        _bannerView->Show();
+    else
+        CollabsRequestBanner();
+}
+
+void AdNetworkAdmob::CollabsRequestBanner() {
+    AdsManager* manager = AdsManager::Instance();
+    if (!sdk_ || !manager) return;
+    std::string unit = manager->TestAds ? TestUnit(AdFormat::Collapsible) : manager->CollapsibleID;
+    if (unit.empty()) return;
+    collAdUnitId = unit;
+    DestroyAndDrop(_bannerView);
+    _bannerView = sdk_->CreateBannerView(collAdUnitId, platform::AdSize::Banner(), manager->BannerPos);
+    platform::BannerViewEvents events;
+    events.onLoaded = Post(&AdNetworkAdmob::CollBannerView_OnBannerAdLoaded);
+    auto failed = Post(&AdNetworkAdmob::CollBannerView_OnBannerAdLoadFailed);
+    events.onLoadFailed = [failed](const platform::AdError&) { failed(); };
+    events.onPaid = PostPaid(AdFormat::Collapsible);
+    _bannerView->SetEvents(std::move(events));
+    // The consent extra goes with this request like with every other one.
+    platform::AdRequest request = CreateAdRequest();
+    request.AddExtra("collapsible", "bottom");
+    _bannerView->Load(request);
+}
+
+void AdNetworkAdmob::CollBannerView_OnBannerAdLoaded() {
+    if (!_CollBannerStatus && _bannerView) _bannerView->Hide();
+}
+
+void AdNetworkAdmob::CollBannerView_OnBannerAdLoadFailed() { DestroyCollBanner(); }
+
+void AdNetworkAdmob::HideCollBanner() {
+    if (_bannerView) _bannerView->Hide();
+    _CollBannerStatus = false;
+}
+
+void AdNetworkAdmob::DestroyCollBanner() {
+    DestroyAndDrop(_bannerView);
+    _CollBannerStatus = false;
+}
+
+// ------------------------------------------------------------------ MREC
+
+void AdNetworkAdmob::ShowMREC() {
+    if (!isInitialized) return;
+    if (mrecView)
+        mrecView->Show();
+    else
+        RequestMREC();
+}
+
+void AdNetworkAdmob::RequestMREC() {
+    AdsManager* manager = AdsManager::Instance();
+    if (!sdk_ || !manager || mrecAdUnit.empty()) return;
+    DestroyAndDrop(mrecView);
+    mrecView = sdk_->CreateBannerView(mrecAdUnit, platform::AdSize::Fixed(300, 250), manager->MrecPos);
+    platform::BannerViewEvents events;
+    auto failed = Post(&AdNetworkAdmob::MrecView_OnBannerAdLoadFailed);
+    events.onLoadFailed = [failed](const platform::AdError&) { failed(); };
+    events.onLoaded = Post(&AdNetworkAdmob::MrecView_OnBannerAdLoaded);
+    events.onPaid = PostPaid(AdFormat::MREC);
+    mrecView->SetEvents(std::move(events));
+    mrecView->Load(CreateAdRequest());
+}
+
+void AdNetworkAdmob::MrecView_OnBannerAdLoaded() {
+    AdsManager* manager = AdsManager::Instance();
+    if (manager && !manager->MrecStatus && mrecView) mrecView->Hide();
+}
+
+void AdNetworkAdmob::MrecView_OnBannerAdLoadFailed() {
+    if (AdsManager* manager = AdsManager::Instance())
+        manager->DestroyMREC();
+    else
+        DestroyMREC();
+}
+
+void AdNetworkAdmob::HideMREC() {
+    if (mrecView) mrecView->Hide();
+}
+
+void AdNetworkAdmob::DestroyMREC() { DestroyAndDrop(mrecView); }
+
+// ------------------------------------------------------------------ interstitial
+
+bool AdNetworkAdmob::HasInterstitial(bool doRequest) {
+    if (isInitialized && interstitialAd && interstitialAd->CanShow()) return true;
+    if (doRequest && isInitialized) RequestInterstitial();
+    return false;
+}
+
+void AdNetworkAdmob::RequestInterstitial() {
+    if (!sdk_ || interAdUnitId.empty()) return;
+    DestroyAndDrop(interstitialAd);
+    engine::Ref<AdNetworkAdmob> self(this);
+    sdk_->LoadInterstitial(
+        interAdUnitId, CreateAdRequest(),
+        [self](std::shared_ptr<platform::IInterstitialAd> ad, std::optional<platform::AdError>) {
+            ThreadDispatcher::Enqueue([self, ad] {
+                if (AdNetworkAdmob* a = self.get()) a->InterstitialLoadCallback(ad);
+            });
+        });
+}
+
+void AdNetworkAdmob::InterstitialLoadCallback(std::shared_ptr<platform::IInterstitialAd> ad) {
+    if (!ad) return;  // no retry: the next request or close asks again
+    // The newest answer wins; the ad it replaces is destroyed, not leaked.
+    if (interstitialAd && interstitialAd != ad) interstitialAd->Destroy();
+    interstitialAd = std::move(ad);
+    platform::FullScreenAdEvents events;
+    events.onPaid = PostPaid(AdFormat::Interstitial);
+    events.onImpression = Post(&AdNetworkAdmob::InterstitialAd_OnAdImpressionRecorded);
+    events.onClosed = Post(&AdNetworkAdmob::InterstitialAd_OnAdFullScreenContentClosed);
+    interstitialAd->SetEvents(std::move(events));
+}
+
+void AdNetworkAdmob::ShowInterstitial() {
+    if (isInitialized && interstitialAd) interstitialAd->Show();
+}
+
+void AdNetworkAdmob::InterstitialAd_OnAdImpressionRecorded() {
+    AnalyticsManager::ReportPlacementEvent(AdNetwork::Admob, AdFormat::Interstitial);
+}
+
+void AdNetworkAdmob::InterstitialAd_OnAdFullScreenContentClosed() {
+    if (AdsManager* manager = AdsManager::Instance()) manager->InvokeReward();
+    RequestInterstitial();
+}
+
+// ------------------------------------------------------------------ rewarded video
+
+bool AdNetworkAdmob::HasRewarded(bool doRequest) {
+    if (isInitialized && rewardedAd && rewardedAd->CanShow()) return true;
+    if (doRequest && isInitialized) RequestRewardedAd();
+    return false;
+}
+
+void AdNetworkAdmob::RequestRewardedAd() {
+    if (!sdk_ || rewardAdUnitId.empty()) return;
+    DestroyAndDrop(rewardedAd);
+    engine::Ref<AdNetworkAdmob> self(this);
+    sdk_->LoadRewarded(rewardAdUnitId, CreateAdRequest(),
+                       [self](std::shared_ptr<platform::IRewardedAd> ad, std::optional<platform::AdError>) {
+                           ThreadDispatcher::Enqueue([self, ad] {
+                               if (AdNetworkAdmob* a = self.get()) a->RewardedLoadCallback(ad);
+                           });
+                       });
+}
+
+void AdNetworkAdmob::RewardedLoadCallback(std::shared_ptr<platform::IRewardedAd> ad) {
+    if (!ad) return;
+    if (rewardedAd && rewardedAd != ad) rewardedAd->Destroy();
+    rewardedAd = std::move(ad);
+    platform::FullScreenAdEvents events;
+    events.onPaid = PostPaid(AdFormat::Rewarded);
+    events.onImpression = Post(&AdNetworkAdmob::RewardedAd_OnAdImpressionRecorded);
+    events.onClosed = Post(&AdNetworkAdmob::RewardedAd_OnAdFullScreenContentClosed);
+    rewardedAd->SetEvents(std::move(events));
+}
+
+void AdNetworkAdmob::ShowRewardedAd() {
+    if (!isInitialized || !rewardedAd) return;
+    auto earned = Post(&AdNetworkAdmob::RewardedAd_OnUserEarnedReward);
+    rewardedAd->Show([earned](const platform::AdReward&) { earned(); });
+}
+
+void AdNetworkAdmob::RewardedAd_OnUserEarnedReward() {
+    if (AdsManager* manager = AdsManager::Instance()) manager->InvokeReward();
+}
+
+void AdNetworkAdmob::RewardedAd_OnAdImpressionRecorded() {
+    AnalyticsManager::ReportPlacementEvent(AdNetwork::Admob, AdFormat::Rewarded);
+}
+
+void AdNetworkAdmob::RewardedAd_OnAdFullScreenContentClosed() { RequestRewardedAd(); }
+
+// ------------------------------------------------------------------ app-open ad
+
+void AdNetworkAdmob::RequestAppOpenAd() {
+    if (!sdk_ || appopenAdUnit.empty()) return;
+    LoadingAppOpen = true;
+    DestroyAndDrop(appOpenAd);
+    engine::Ref<AdNetworkAdmob> self(this);
+    sdk_->LoadAppOpen(appopenAdUnit, CreateAdRequest(),
+                      [self](std::shared_ptr<platform::IAppOpenAd> ad, std::optional<platform::AdError>) {
+                          ThreadDispatcher::Enqueue([self, ad] {
+                              if (AdNetworkAdmob* a = self.get()) a->AppOpenResponse(ad);
+                          });
+                      });
+}
+
+void AdNetworkAdmob::AppOpenResponse(std::shared_ptr<platform::IAppOpenAd> ad) {
+    LoadingAppOpen = false;
+    if (!ad) {
+        m_IsShowingAppOpenAd->store(false);
+        DestroyAndDrop(appOpenAd);
+        return;
+    }
+    if (appOpenAd && appOpenAd != ad) appOpenAd->Destroy();
+    appOpenAd = std::move(ad);
+    platform::FullScreenAdEvents events;
+    // The one handler that acts on the SDK's thread: the flag is shared, so it outlives this adapter.
+    events.onOpened = [flag = m_IsShowingAppOpenAd] { flag->store(true); };
+    events.onClosed = Post(&AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentClosed);
+    auto failed = Post(&AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentFailed);
+    events.onFailedToShow = [failed](const platform::AdError&) { failed(); };
+    events.onPaid = PostPaid(AdFormat::AppOpen);
+    appOpenAd->SetEvents(std::move(events));
+    if (ShowAppOpenOnLoad) {
+        ShowAppOpenOnLoad = false;
+        ShowAppOpen();
+    }
+}
+
+void AdNetworkAdmob::ShowAppOpen() {
+    if (!isInitialized || m_IsShowingAppOpenAd->load()) return;
+    if (appOpenAd) {
+        if (AdsManager* manager = AdsManager::Instance()) {
+            manager->BannerWasActive = manager->BannerStatus;
+            manager->MrecWasActive = manager->MrecStatus;
+            manager->HideBanner();
+            manager->HideMREC();
+        }
+        appOpenAd->Show();
+    } else if (!LoadingAppOpen) {
+        RequestAppOpenAd();
+    }
+}
+
+void AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentClosed() {
+    m_IsShowingAppOpenAd->store(false);
+    DestroyAndDrop(appOpenAd);
+    ResumeBannersAfterAppOpen();
+    RequestAppOpenAd();
+}
+
+void AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentFailed() {
+    DestroyAppOpen();
+    ResumeBannersAfterAppOpen();
+}
+
+void AdNetworkAdmob::DestroyAppOpen() {
+    m_IsShowingAppOpenAd->store(false);
+    DestroyAndDrop(appOpenAd);
+}
+
+// What the app-open ad hid comes back once it is gone, whether it was seen or failed to show.
+void AdNetworkAdmob::ResumeBannersAfterAppOpen() {
+    if (AdsManager* manager = AdsManager::Instance()) manager->ResumeAllBanners();
+}
+
+}  // namespace game

@@ -1,0 +1,127 @@
+#pragma once
+// The mobile-ads network: banners, collapsible banner, MREC, interstitial, rewarded and app-open ads.
+// SDK callbacks arrive on the SDK's thread and reach this component only through the dispatcher,
+// except the app-open "opened" event, which sets the showing flag where it arrives.
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "monetization/AdFormat.h"
+#include "monetization/AdNetworkBase.h"
+#include "services/AdRequest.h"
+#include "services/AdValue.h"
+#include "services/IAppOpenAd.h"
+#include "services/IBannerView.h"
+#include "services/IInterstitialAd.h"
+#include "services/IMobileAds.h"
+#include "services/IRewardedAd.h"
+
+namespace game {
+
+class AdNetworkAdmob final : public AdNetworkBase {
+    ENGINE_COMPONENT(AdNetworkAdmob)
+public:
+    void Initialize() override;
+    bool HasInterstitial(bool doRequest) override;
+    bool HasRewarded(bool doRequest) override;
+
+    void ShowInterstitial();
+    void ShowRewardedAd();
+    void RequestRewardedAd();
+
+    void ShowBanner();
+    void HideBanner();
+    void DestroyBanner();
+
+    void ShowCollBanner();
+    void HideCollBanner();
+    void DestroyCollBanner();
+
+    void ShowMREC();
+    void HideMREC();
+    void DestroyMREC();
+
+    void RequestAppOpenAd();
+    void ShowAppOpen();
+
+    platform::AdRequest CreateAdRequest() const;
+
+    // Show the app-open ad as soon as one loads; written by the ad manager, cleared when used.
+    bool ShowAppOpenOnLoad = false;
+
+    // Read-only views for the ad manager and tests.
+    bool IsShowingAppOpenAd() const { return m_IsShowingAppOpenAd->load(); }
+    bool IsLoadingAppOpen() const { return LoadingAppOpen; }
+    bool IsBannerWanted() const { return BannerStatus; }
+    bool IsCollBannerWanted() const { return _CollBannerStatus; }
+    const std::shared_ptr<platform::IBannerView>& Banner() const { return bannerView; }
+    const std::shared_ptr<platform::IBannerView>& CollBanner() const { return _bannerView; }
+    const std::shared_ptr<platform::IBannerView>& Mrec() const { return mrecView; }
+    const std::shared_ptr<platform::IInterstitialAd>& Interstitial() const { return interstitialAd; }
+    const std::shared_ptr<platform::IRewardedAd>& Rewarded() const { return rewardedAd; }
+    const std::shared_ptr<platform::IAppOpenAd>& AppOpen() const { return appOpenAd; }
+    const std::string& BannerAdUnit() const { return bannerAdUnit; }
+    const std::string& MrecAdUnit() const { return mrecAdUnit; }
+    const std::string& InterstitialAdUnit() const { return interAdUnitId; }
+    const std::string& RewardedAdUnit() const { return rewardAdUnitId; }
+    const std::string& AppOpenAdUnit() const { return appopenAdUnit; }
+    const std::string& CollAdUnit() const { return collAdUnitId; }
+
+    void OnDestroy() override;
+
+private:
+    void SetConfigurations();
+    void HandleInitCompleteAction(const platform::InitializationStatus& status);
+    void AssignIDs();
+    void RequestBanner();
+    void CollabsRequestBanner();
+    void RequestMREC();
+    void RequestInterstitial();
+    void DestroyAppOpen();
+
+    void BannerView_OnBannerAdLoaded();
+    void BannerView_OnBannerAdLoadFailed();
+    void CollBannerView_OnBannerAdLoaded();
+    void CollBannerView_OnBannerAdLoadFailed();
+    void MrecView_OnBannerAdLoaded();
+    void MrecView_OnBannerAdLoadFailed();
+    void InterstitialLoadCallback(std::shared_ptr<platform::IInterstitialAd> ad);
+    void InterstitialAd_OnAdImpressionRecorded();
+    void InterstitialAd_OnAdFullScreenContentClosed();
+    void RewardedLoadCallback(std::shared_ptr<platform::IRewardedAd> ad);
+    void RewardedAd_OnUserEarnedReward();
+    void RewardedAd_OnAdImpressionRecorded();
+    void RewardedAd_OnAdFullScreenContentClosed();
+    void AppOpenResponse(std::shared_ptr<platform::IAppOpenAd> ad);
+    void AppOpenAd_OnAdFullScreenContentClosed();
+    void AppOpenAd_OnAdFullScreenContentFailed();
+    void ResumeBannersAfterAppOpen();
+
+    // Builds the SDK-thread handler that posts `action` (with the adapter still alive) to the main thread.
+    std::function<void()> Post(void (AdNetworkAdmob::*handler)());
+    std::function<void(const platform::AdValue&)> PostPaid(AdFormat format);
+    const std::string& UnitOf(AdFormat format) const;
+
+    std::shared_ptr<platform::IMobileAds> sdk_;
+
+    std::shared_ptr<platform::IBannerView> bannerView;
+    std::shared_ptr<platform::IBannerView> mrecView;
+    std::shared_ptr<platform::IInterstitialAd> interstitialAd;
+    std::shared_ptr<platform::IRewardedAd> rewardedAd;
+    std::shared_ptr<platform::IAppOpenAd> appOpenAd;
+    // Shared with the SDK-thread "opened" handler, which may outlive this component.
+    std::shared_ptr<std::atomic<bool>> m_IsShowingAppOpenAd = std::make_shared<std::atomic<bool>>(false);
+    bool BannerStatus = false;
+    bool LoadingAppOpen = false;
+    std::string bannerAdUnit;
+    std::string mrecAdUnit;
+    std::string interAdUnitId;
+    std::string rewardAdUnitId;
+    std::string appopenAdUnit;
+    std::string collAdUnitId;
+    std::shared_ptr<platform::IBannerView> _bannerView;
+    bool _CollBannerStatus = false;
+    int appStateSubscription_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+// What every ad-network adapter of the kit offers the ad manager.
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+
+namespace game {
+
+class AdNetworkBase : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(AdNetworkBase)
+public:
+    virtual void Initialize() = 0;
+    virtual bool HasInterstitial(bool doRequest) = 0;
+    virtual bool HasRewarded(bool doRequest) = 0;
+
+    bool IsInitialized() const { return isInitialized; }
+
+protected:
+    // The SDK finished its start-up and the ad units are assigned; shows and queries wait for it.
+    bool isInitialized = false;
+};
+
+}  // namespace game

@@ -1,0 +1,433 @@
+#include "monetization/AdsManager.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Content.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Statics.h"
+#include "engine/Time.h"
+#include "monetization/AMRDemoScript.h"
+#include "monetization/AdConstants.h"
+#include "monetization/AdNetworkAdmob.h"
+#include "monetization/AdSpinner.h"
+#include "monetization/AdsRemoteSettings.h"
+#include "monetization/AnalyticsManager.h"
+#include "monetization/MobileToast.h"
+#include "monetization/RemoteSettingsCache.h"
+#include "monetization/ThreadDispatcher.h"
+#include "services/ServiceRegistry.h"
+#include "services/analytics/DesignEvent.h"
+#include "services/android/IAndroidBridge.h"
+#include "services/mediation/IMediationSdk.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+Ref<AdsManager> g_instance;
+StaticReset g_reset([] { g_instance.reset(); });
+
+std::shared_ptr<platform::IMediationSdk> Mediation() {
+    return platform::ServiceRegistry::Get<platform::IMediationSdk>();
+}
+
+std::string KitSettingsPath() { return Content::Root() + "/settings/ads.json"; }
+
+// The kit's settings file; an empty object when it is missing, logged when it is broken.
+nlohmann::json LoadKitSettings() {
+    const std::string path = KitSettingsPath();
+    std::ifstream in(path);
+    if (!in) return nlohmann::json::object();
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Debug::LogError(path + ": not a JSON object; kit settings ignored");
+        return nlohmann::json::object();
+    }
+    return doc;
+}
+
+std::string SettingOf(const nlohmann::json& doc, const std::string& section, const std::string& key) {
+    auto s = doc.find(section);
+    if (s == doc.end() || !s->is_object()) return {};
+    auto v = s->find(key);
+    if (v == s->end()) return {};
+    if (!v->is_string()) {
+        Debug::LogError(KitSettingsPath() + ": '" + section + "." + key + "' is not a string");
+        return {};
+    }
+    return v->get<std::string>();
+}
+
+}  // namespace
+
+void AdsManager::Reflect(TypeBuilder<AdsManager>& t) {
+    t.Field("SkipFirstAppopen", &AdsManager::SkipFirstAppopen)
+        .Field("IsForFamily", &AdsManager::IsForFamily)
+        .Field("TestAds", &AdsManager::TestAds)
+        .Field("BannerID", &AdsManager::BannerID)
+        .Field("MrecID", &AdsManager::MrecID)
+        .Field("InterstitialID", &AdsManager::InterstitialID)
+        .Field("RewardedID", &AdsManager::RewardedID)
+        .Field("AppOpenID", &AdsManager::AppOpenID)
+        .Field("CollapsibleID", &AdsManager::CollapsibleID)
+        .Field("BannerSize", &AdsManager::BannerSize)
+        .Field("BannerPos", &AdsManager::BannerPos)
+        .Field("MrecPos", &AdsManager::MrecPos)
+        .Field("PrivacyPolicy", &AdsManager::PrivacyPolicy)
+        .Field("NextAppOpenDelay", &AdsManager::NextAppOpenDelay)
+        .Field("Admob", &AdsManager::Admob)
+        .Field("Admost", &AdsManager::Admost)
+        .Field("AdsSpinner", &AdsManager::AdsSpinner)
+        .Method("ShowInterstitial", &AdsManager::ShowInterstitial)
+        .Method("ShowBanner", &AdsManager::ShowBanner)
+        .Method("HideBanner", &AdsManager::HideBanner)
+        .Method("DestroyBanner", &AdsManager::DestroyBanner)
+        .Method("ShowMREC", &AdsManager::ShowMREC)
+        .Method("HideMREC", &AdsManager::HideMREC)
+        .Method("DestroyMREC", &AdsManager::DestroyMREC)
+        .Method("HideAllBanners", &AdsManager::HideAllBanners)
+        .Method("ResumeAllBanners", &AdsManager::ResumeAllBanners)
+        .Method("ShowCollapsibleBanner", &AdsManager::ShowCollapsibleBanner)
+        .Method("HideCollapsibleBanner", &AdsManager::HideCollapsibleBanner)
+        .Method("DestroyCollapsibleBanner", &AdsManager::DestroyCollapsibleBanner)
+        .Method("ResetInterstitialTime", &AdsManager::ResetInterstitialTime)
+        .Method("ExtendAppOpenTime", &AdsManager::ExtendAppOpenTime)
+        .Method("SetAppOpenAutoShow", &AdsManager::SetAppOpenAutoShow)
+        .Method("VisitPrivacyPolicy", &AdsManager::VisitPrivacyPolicy);
+}
+ENGINE_REGISTER_COMPONENT(AdsManager);
+
+AdsManager* AdsManager::Instance() { return g_instance.get(); }
+
+// ---------------------------------------------------------------- lifecycle
+
+void AdsManager::Awake() {
+    if (g_instance && g_instance.get() != this) {
+        // A later scene brought its own copy: the first one stays the kit's.
+        engine::Destroy(gameObject());
+        return;
+    }
+    g_instance.reset(this);
+    engine::DontDestroyOnLoad(gameObject());
+    Debug::SetEnabled(AdConstants::UseLogs());
+    FillEmptyUnitIds();
+}
+
+void AdsManager::Start() {
+    if (g_instance.get() != this) return;
+    ThreadDispatcher::Initialize();
+}
+
+void AdsManager::OnDestroy() {
+    if (g_instance.get() == this) g_instance.reset();
+}
+
+void AdsManager::FillEmptyUnitIds() {
+    // Scene values win; the kit's settings file fills whatever ids the scene left blank, the
+    // mediation adapter's zone ids included (it reads them only when the start-up enables it).
+    struct Slot {
+        std::string* field;
+        const char* key;
+    };
+    const nlohmann::json settings = LoadKitSettings();
+    for (Slot s : {Slot{&BannerID, "BannerID"}, Slot{&MrecID, "MrecID"},
+                   Slot{&InterstitialID, "InterstitialID"}, Slot{&RewardedID, "RewardedID"},
+                   Slot{&AppOpenID, "AppOpenID"}, Slot{&CollapsibleID, "CollapsibleID"}})
+        if (s.field->empty()) *s.field = SettingOf(settings, "adUnits", s.key);
+    if (!Admost) return;
+    AMRDemoScript& m = *Admost;
+    for (Slot s :
+         {Slot{&m.ApplicationIdAndroid, "ApplicationIdAndroid"},
+          Slot{&m.ApplicationIdIOS, "ApplicationIdIOS"}, Slot{&m.BannerIdAndroid, "BannerIdAndroid"},
+          Slot{&m.BannerIdIOS, "BannerIdIOS"}, Slot{&m.InterstitialIdAndroid, "InterstitialIdAndroid"},
+          Slot{&m.InterstitialIdIOS, "InterstitialIdIOS"},
+          Slot{&m.RewardedVideoIdAndroid, "RewardedVideoIdAndroid"},
+          Slot{&m.RewardedVideoIdIOS, "RewardedVideoIdIOS"},
+          Slot{&m.OfferWallIdAndroid, "OfferWallIdAndroid"}, Slot{&m.OfferWallIdIOS, "OfferWallIdIOS"}})
+        if (s.field->empty()) *s.field = SettingOf(settings, "mediation", s.key);
+}
+
+std::string AdsManager::KitSetting(const std::string& section, const std::string& key) {
+    return SettingOf(LoadKitSettings(), section, key);
+}
+
+// ---------------------------------------------------------------- remote settings
+
+const AdsRemoteSettings& AdsManager::RemoteSettings() { return RemoteSettingsCache::Ads(); }
+void AdsManager::SetRemoteSettings(const AdsRemoteSettings& settings) {
+    RemoteSettingsCache::SetAds(settings);
+}
+
+// ---------------------------------------------------------------- interstitials
+
+void AdsManager::ShowInterstitial(const std::string& placementName) {
+    AnalyticsManager::PlacementName = placementName;
+    if (!(Time::time > InterstitialTimer)) return;
+    ActivateSpinner(static_cast<int>(AdSpinner::AdType::Interstitial));
+}
+
+void AdsManager::InterstitialAdShowAfterSpinner() {
+    auto sdk = Mediation();
+    if (sdk && sdk->IsInterstitialReady()) {
+        // Shown at once: the gap does not start.
+        sdk->ShowInterstitial();
+        CloseSpinner();
+        return;
+    }
+    if (sdk) sdk->LoadInterstitial();
+    StartCoroutine(InterstitialRetry());
+}
+
+Coroutine AdsManager::InterstitialRetry() {
+    co_await WaitForSeconds{3.0f};
+    auto sdk = Mediation();
+    if (sdk && sdk->IsInterstitialReady())
+        sdk->ShowInterstitial();
+    else if (Admob && Admob->HasInterstitial(true))
+        Admob->ShowInterstitial();
+    CloseSpinner();
+    ExtendAppOpenTime();
+    ExtendInterstitialTime();
+}
+
+void AdsManager::ResetInterstitialTime() { InterstitialTimer = 0.0f; }
+void AdsManager::ExtendAppOpenTime() { AppOpenTimer = Time::time + NextAppOpenDelay; }
+void AdsManager::ExtendInterstitialTime() {
+    InterstitialTimer = Time::time + RemoteSettings().NextInterstitialDelay;
+}
+
+// ---------------------------------------------------------------- rewarded
+
+void AdsManager::ShowRewarded(RewardAction rewardAction, const std::string& placementName) {
+    Ref<AdsManager> self(this);
+    StartCoroutine(AdConstants::CheckInternetConnection([self, rewardAction, placementName](bool connected) {
+        if (self) self->OnRewardedConnectivity(connected, rewardAction, placementName);
+    }));
+}
+
+void AdsManager::OnRewardedConnectivity(bool connected, RewardAction rewardAction,
+                                        const std::string& placementName) {
+    if (!connected) {
+        // An earlier pending reward and the placement stay as they were.
+        MobileToast::Show("Sorry, No Internet Connection!", true);
+        return;
+    }
+    OnRewardComplete = std::move(rewardAction);
+    AnalyticsManager::PlacementName = placementName;
+    platform::DesignEvent::Send(placementName);
+    ActivateSpinner(static_cast<int>(AdSpinner::AdType::videoAd));
+}
+
+void AdsManager::PlayVideoAdAfterSpinner() {
+    auto sdk = Mediation();
+    if (sdk && sdk->IsRewardedVideoReady()) {
+        sdk->ShowRewardedVideo();
+        CloseSpinner();
+        return;
+    }
+    if (sdk) sdk->LoadRewardedVideo();
+    StartCoroutine(RewardedRetry());
+}
+
+Coroutine AdsManager::RewardedRetry() {
+    co_await WaitForSeconds{3.0f};
+    auto sdk = Mediation();
+    if (sdk && sdk->IsRewardedVideoReady())
+        sdk->ShowRewardedVideo();
+    else if (Admob && Admob->HasRewarded(true))
+        Admob->ShowRewardedAd();
+    CloseSpinner();
+}
+
+void AdsManager::InvokeReward() {
+    Invoke("GrantReward", 0.1f, [this] { GrantReward(); });
+}
+
+void AdsManager::GrantReward() {
+    if (OnRewardComplete) OnRewardComplete();
+    OnRewardComplete = nullptr;
+}
+
+// ---------------------------------------------------------------- spinner
+
+void AdsManager::ActivateSpinner(int adType) {
+    if (!AdsSpinner) {
+        Debug::LogError("[AdsManager] AdsSpinner is not set on '" + gameObject()->Path() +
+                        "'; no ad requested.");
+        return;
+    }
+    // An active spinner keeps filling; the request only decides the type it hands over to.
+    AdsSpinner->adType = static_cast<AdSpinner::AdType>(adType);
+    AdsSpinner->gameObject()->SetActive(true);
+}
+
+void AdsManager::CloseSpinner() {
+    if (AdsSpinner) AdsSpinner->gameObject()->SetActive(false);
+}
+
+// ---------------------------------------------------------------- banners
+
+void AdsManager::ShowBanner() {
+    BannerStatus = true;
+    if (Admob) Admob->ShowBanner();
+}
+
+void AdsManager::HideBanner() {
+    BannerStatus = false;
+    if (Admost) Admost->HideBanner();
+    if (Admob) Admob->HideBanner();
+}
+
+void AdsManager::DestroyBanner() {
+    BannerStatus = false;
+    if (Admost) Admost->DestroyBanner();
+    if (Admob) Admob->DestroyBanner();
+}
+
+void AdsManager::RepositionBanner(platform::AdPosition position, BannerWidth width) {
+    if (position == BannerPos && width == BannerSize) return;
+    BannerPos = position;
+    BannerSize = width;
+    // The next show builds the banner at the new place; the wish itself stays.
+    if (Admost) Admost->DestroyBanner();
+    if (Admob) Admob->DestroyBanner();
+}
+
+void AdsManager::ShowMREC() {
+    MrecStatus = true;
+    if (Admob) Admob->ShowMREC();
+}
+
+void AdsManager::HideMREC() {
+    MrecStatus = false;
+    if (Admob) Admob->HideMREC();
+}
+
+void AdsManager::DestroyMREC() {
+    MrecStatus = false;
+    if (Admob) Admob->DestroyMREC();
+}
+
+void AdsManager::RepositionMREC(platform::AdPosition position) {
+    if (position == MrecPos) return;
+    MrecPos = position;
+    DestroyMREC();
+}
+
+void AdsManager::HideAllBanners() {
+    BannerWasActive = BannerStatus;
+    MrecWasActive = MrecStatus;
+    HideBanner();
+    HideMREC();
+}
+
+void AdsManager::ResumeAllBanners() {
+    if (BannerWasActive) ShowBanner();
+    if (MrecWasActive) ShowMREC();
+}
+
+void AdsManager::ShowCollapsibleBanner() {
+    if (Admob) Admob->ShowCollBanner();
+    HideBanner();
+    if (Admob) Admob->DestroyBanner();
+}
+
+void AdsManager::HideCollapsibleBanner() {
+    BannerStatus = false;
+    if (Admob) Admob->HideCollBanner();
+}
+
+void AdsManager::DestroyCollapsibleBanner() {
+    BannerStatus = false;
+    if (Admob) Admob->DestroyCollBanner();
+}
+
+void AdsManager::InstallAdmostBannerHandlers() {
+    Ref<AdsManager> self(this);
+    OnADMOSTBannerLoaded = [self] {
+        if (self) self->AdmostBannerLoaded();
+    };
+    OnADMOSTBannerFailed = [self] {
+        if (self) self->AdmostBannerFailed();
+    };
+}
+
+void AdsManager::AdmostBannerLoaded() {
+    if (Admob) Admob->HideBanner();
+    if (BannerStatus) {
+        // The banner that just loaded is the one to show; loading again here would only raise
+        // another "loaded" and loop.
+        if (auto sdk = Mediation()) sdk->ShowBanner();
+    } else if (Admost) {
+        Admost->HideBanner();
+    }
+}
+
+void AdsManager::AdmostBannerFailed() {
+    if (Admost) Admost->HideBanner();
+    if (!Admob) return;
+    if (BannerStatus)
+        Admob->ShowBanner();
+    else
+        Admob->HideBanner();
+}
+
+// ---------------------------------------------------------------- app-open
+
+void AdsManager::OnAppStateChanged(platform::AppState state) {
+    // The notifier's thread: nothing of the game is touched here.
+    if (state != platform::AppState::Foreground) return;
+    ThreadDispatcher::Enqueue([] {
+        if (AdsManager* manager = Instance()) manager->ShowAppOpen();
+    });
+}
+
+void AdsManager::ShowAppOpen() {
+    if (IsForFamily) return;
+    if (!(Time::time > AppOpenTimer)) return;
+    AppOpenTimer = Time::time + NextAppOpenDelay;
+    if (Admob) Admob->ShowAppOpen();
+}
+
+bool AdsManager::isFirstLaunch() {
+    if (PlayerPrefs::HasKey("FirstLaunch")) return false;
+    PlayerPrefs::SetInt("FirstLaunch", 1);
+    return true;
+}
+
+void AdsManager::SetAppOpenAutoShow(bool value) {
+    const bool first = isFirstLaunch();
+    if (first && SkipFirstAppopen) return;
+    if (Admob) Admob->ShowAppOpenOnLoad = value;
+}
+
+// ---------------------------------------------------------------- privacy policy, device id
+
+void AdsManager::VisitPrivacyPolicy() {
+    AppOpenTimer = Time::time + NextAppOpenDelay;
+    if (PrivacyPolicy.empty())
+        MobileToast::Show("PrivacyPolicy is missing!", false);
+    else
+        Application::OpenURL(PrivacyPolicy);
+}
+
+std::optional<std::string> AdsManager::GetAdvertisingID() {
+    try {
+        auto bridge = platform::ServiceRegistry::Get<platform::IAndroidBridge>();
+        if (!bridge) return std::nullopt;
+        auto activity = MobileToast::GetCurrentActivity();
+        if (!activity) return std::nullopt;
+        return bridge->GetAdvertisingId(*activity);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace game

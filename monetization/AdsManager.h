@@ -1,0 +1,146 @@
+#pragma once
+// The kit's one face towards the game: banners, interstitials and rewarded ads at named
+// placements, their pacing, the pending reward and the loading bar before full-screen ads.
+// One per process (Instance), kept across scene changes. Everything here runs on the main
+// thread; SDK callbacks come in through the dispatcher.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Coroutine.h"
+#include "engine/Object.h"
+#include "services/AdPosition.h"
+#include "services/AppState.h"
+
+namespace game {
+
+class AdNetworkAdmob;
+class AMRDemoScript;
+class AdSpinner;
+struct AdsRemoteSettings;
+
+class AdsManager final : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(AdsManager)
+public:
+    enum class BannerWidth { Full = 0, Half = 1 };
+
+    // What a rewarded request runs once a network reports the reward earned. It belongs to the
+    // scene object that asked: when that object is gone by the time of the grant (the player
+    // changed scenes while the reward waited), the action counts as not set and does nothing.
+    class RewardAction {
+    public:
+        RewardAction() = default;
+        RewardAction(std::nullptr_t) {}
+        RewardAction(engine::Object* owner, std::function<void()> fn)
+            : owner_(owner), fn_(std::move(fn)), owned_(true) {}
+        template <class T>
+        RewardAction(T* owner, void (T::*method)())
+            : RewardAction(owner, [owner, method] { (owner->*method)(); }) {}
+        // An action that touches no scene object (tests, static bookkeeping).
+        static RewardAction Unowned(std::function<void()> fn) {
+            RewardAction a;
+            a.fn_ = std::move(fn);
+            return a;
+        }
+        bool IsSet() const { return fn_ && (!owned_ || engine::IsAlive(owner_)); }
+        explicit operator bool() const { return IsSet(); }
+        void operator()() const {
+            if (IsSet()) fn_();
+        }
+
+    private:
+        engine::Ref<engine::Object> owner_;
+        std::function<void()> fn_;
+        bool owned_ = false;
+    };
+
+    // The kit's singleton; none until the splash scene's manager was created.
+    static AdsManager* Instance();
+
+    // --- scene fields ---
+    bool SkipFirstAppopen = true;
+    bool IsForFamily = false;
+    bool TestAds = false;
+    std::string BannerID, MrecID, InterstitialID, RewardedID, AppOpenID, CollapsibleID;
+    BannerWidth BannerSize = BannerWidth::Full;
+    platform::AdPosition BannerPos = platform::AdPosition::Bottom;
+    platform::AdPosition MrecPos = platform::AdPosition::BottomLeft;
+    std::string PrivacyPolicy;
+    int NextAppOpenDelay = 5;
+    engine::Ref<AdNetworkAdmob> Admob;
+    engine::Ref<AMRDemoScript> Admost;
+    engine::Ref<AdSpinner> AdsSpinner;
+
+    // --- run-time state ---
+    bool BannerStatus = false;
+    bool MrecStatus = false;
+    bool BannerWasActive = false;
+    bool MrecWasActive = false;
+    // Called by the mediation adapter when its banner loads or fails; installed at start-up.
+    std::function<void()> OnADMOSTBannerLoaded;
+    std::function<void()> OnADMOSTBannerFailed;
+    // The pending reward of the last connected rewarded request.
+    RewardAction OnRewardComplete;
+    float InterstitialTimer = 0.0f;
+    float AppOpenTimer = 0.0f;
+
+    // --- what the game calls ---
+    void ShowInterstitial(const std::string& placementName);
+    void ShowRewarded(RewardAction rewardAction, const std::string& placementName);
+    void ShowBanner();
+    void HideBanner();
+    static const AdsRemoteSettings& RemoteSettings();
+    static void SetRemoteSettings(const AdsRemoteSettings& settings);
+
+    // --- the rest of the kit ---
+    void DestroyBanner();
+    void RepositionBanner(platform::AdPosition position, BannerWidth width);
+    void ShowMREC();
+    void HideMREC();
+    void DestroyMREC();
+    void RepositionMREC(platform::AdPosition position);
+    void HideAllBanners();
+    void ResumeAllBanners();
+    void ShowCollapsibleBanner();
+    void HideCollapsibleBanner();
+    void DestroyCollapsibleBanner();
+    void ResetInterstitialTime();
+    void ExtendAppOpenTime();
+    void ExtendInterstitialTime();
+    void SetAppOpenAutoShow(bool value);
+    void VisitPrivacyPolicy();
+    static std::optional<std::string> GetAdvertisingID();
+    void InvokeReward();
+    void GrantReward();
+    // Runs on the app-state notifier's thread: only posts.
+    void OnAppStateChanged(platform::AppState state);
+    void ShowAppOpen();
+    void InterstitialAdShowAfterSpinner();
+    void PlayVideoAdAfterSpinner();
+    // Points the mediation banner handlers at this manager's banner rules.
+    void InstallAdmostBannerHandlers();
+
+    // True only the first time it is read since installation.
+    static bool isFirstLaunch();
+
+    // A value of content/settings/ads.json ("section", "key"); empty when absent.
+    static std::string KitSetting(const std::string& section, const std::string& key);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void AdmostBannerLoaded();
+    void AdmostBannerFailed();
+    void OnRewardedConnectivity(bool connected, RewardAction rewardAction, const std::string& placementName);
+    void ActivateSpinner(int adType);
+    void CloseSpinner();
+    void FillEmptyUnitIds();
+    engine::Coroutine InterstitialRetry();
+    engine::Coroutine RewardedRetry();
+};
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#pragma once
+// A button that opens the privacy-policy page.
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+
+namespace game {
+
+class PrivacyPolicyBtn final : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(PrivacyPolicyBtn)
+public:
+    // Bound to the button.
+    void VisitWebsite();
+};
+
+}  // namespace game

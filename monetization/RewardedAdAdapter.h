@@ -1,0 +1,21 @@
+#pragma once
+// A button that asks for a rewarded ad at its own placement; the scene binds the reward's listeners.
+#include <string>
+
+#include "engine/Binding.h"
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+
+namespace game {
+
+class RewardedAdAdapter final : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(RewardedAdAdapter)
+public:
+    std::string PlacementName;
+    engine::UnityEvent<> OnRewardComplete;
+
+    // Bound to the button.
+    void CallRewardedAd();
+};
+
+}  // namespace game

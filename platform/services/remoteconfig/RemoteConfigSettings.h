@@ -1,0 +1,20 @@
+#pragma once
+// Settings of the remote-configuration stand-in.
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct RemoteConfigSettings {
+    // A local file or an http(s) URL holding one JSON object: key -> value. Empty: defaultFile.
+    std::string source;
+    // The configuration that ships with the game (content/remote_config.json).
+    std::string defaultFile;
+    std::chrono::milliseconds initLatency{100};
+    std::chrono::milliseconds fetchTimeout{10000};
+    // When set, the services core fails to initialise with this message.
+    std::optional<std::string> initFailure;
+};
+
+}  // namespace platform
