@@ -533,6 +533,8 @@ TEST(SqliteKeyValueStoreTest, KilledDuringDeletesAndSavesKeepsEveryFinishedStep)
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        // The writer ran on while we stopped reading: what it finished before the kill is still in the pipe.
+        while (ReadIndex(fds[0], &v)) last = v;
         ::close(fds[0]);
         ASSERT_EQ(seen, steps) << "writer stopped early, wait status " << status;
 
