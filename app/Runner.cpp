@@ -1,5 +1,6 @@
 #include "Runner.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <thread>
 
 #include "Script.h"
+#include "ServiceStandIns.h"
 #include "engine/Debug.h"
 #include "engine/Content.h"
 #include "engine/Engine.h"
@@ -66,12 +68,32 @@ engine::TouchPhase PhaseOf(const std::string& s) {
     return engine::TouchPhase::Canceled;
 }
 
+// A local file, or an http(s) URL with a host.
+bool ValidRemoteConfigSource(const std::string& s) {
+    if (s.empty()) return false;
+    auto scheme = s.find("://");
+    if (scheme == std::string::npos) return true;
+    std::string name = s.substr(0, scheme);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name != "http" && name != "https") return false;
+    std::string rest = s.substr(scheme + 3);
+    return !rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#';
+}
+
+bool ParseNetworkMode(const std::string& s, platform::NetworkMode* out) {
+    if (s == "online") *out = platform::NetworkMode::Online;
+    else if (s == "offline") *out = platform::NetworkMode::Offline;
+    else if (s == "probe") *out = platform::NetworkMode::Probe;
+    else return false;
+    return true;
+}
+
 }  // namespace
 
 std::string Usage() {
     return "usage: citypatrol [--headless] [--seconds S] [--fps N] [--script FILE] [--trace FILE]\n"
-           "                  [--data-dir DIR] [--remote-config FILE|URL] [--seed N] [--dump-scene]\n"
-           "                  [--content DIR]\n";
+           "                  [--data-dir DIR] [--remote-config FILE|URL] [--network online|offline|probe]\n"
+           "                  [--seed N] [--dump-scene] [--content DIR]\n";
 }
 
 std::string DefaultDataDir() {
@@ -81,6 +103,7 @@ std::string DefaultDataDir() {
 }
 
 bool ParseArgs(const std::vector<std::string>& args, RunnerOptions* o, std::string* error) {
+    bool networkGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string* v) {
@@ -123,7 +146,19 @@ bool ParseArgs(const std::vector<std::string>& args, RunnerOptions* o, std::stri
         } else if (a == "--data-dir") {
             if (!value(&o->dataDir)) return false;
         } else if (a == "--remote-config") {
-            if (!value(&o->remoteConfig)) return false;
+            if (!value(&v)) return false;
+            if (!ValidRemoteConfigSource(v)) {
+                *error = "--remote-config: '" + v + "' is neither a file nor an http(s) URL";
+                return false;
+            }
+            o->remoteConfig = v;
+        } else if (a == "--network") {
+            if (!value(&v)) return false;
+            if (!ParseNetworkMode(v, &o->network)) {
+                *error = "--network: '" + v + "' is not one of online, offline, probe";
+                return false;
+            }
+            networkGiven = true;
         } else if (a == "--content") {
             if (!value(&o->contentDir)) return false;
         } else {
@@ -131,6 +166,8 @@ bool ParseArgs(const std::vector<std::string>& args, RunnerOptions* o, std::stri
             return false;
         }
     }
+    // Headless runs must not depend on the machine's network; a player's run asks it.
+    if (!networkGiven && !o->headless) o->network = platform::NetworkMode::Probe;
     return true;
 }
 
@@ -169,6 +206,12 @@ int Run(const RunnerOptions& opt) {
         std::cerr << "citypatrol: saved progress unavailable: " << error << "\n";
         return 2;
     }
+    ServiceStandIns::Settings serviceSettings;
+    if (!ServiceStandIns::LoadSettings(engine::Content::Root(), opt.network, opt.remoteConfig,
+                                       &serviceSettings, &error)) {
+        std::cerr << "citypatrol: " << error << "\n";
+        return 2;
+    }
 
     engine::Engine::Options eo;
     eo.frameTime = 1.0f / static_cast<float>(opt.fps);
@@ -178,6 +221,8 @@ int Run(const RunnerOptions& opt) {
     int exitCode = 0;
     {
         engine::Engine engine(std::move(eo));
+        // Declared after the engine, so it goes first.
+        ServiceStandIns services(engine, std::move(serviceSettings), opt.seed, opt.headless);
         engine::trace::Emit("runner_start", {{"headless", opt.headless}, {"fps", opt.fps}, {"seed", opt.seed}});
         if (!engine.Boot(0)) {
             std::cerr << "citypatrol: the boot scene failed to load\n";
@@ -189,6 +234,7 @@ int Run(const RunnerOptions& opt) {
         auto step = [&] {
             if (opt.headless) {
                 engine.StepFrame();
+                services.AfterFrame(engine.realTime());
             } else {
                 // Without a window yet, the desktop build paces frames on the wall clock.
                 double wait = engine.frameTime() - (engine.realTime() - lastFrame);
@@ -246,6 +292,10 @@ int Run(const RunnerOptions& opt) {
                     engine::Input::SetTouches({t});
                     break;
                 }
+                case ScriptCommand::Kind::App:
+                    services.SetAppState(c.arg == "background" ? platform::AppState::Background
+                                                               : platform::AppState::Foreground);
+                    break;
                 case ScriptCommand::Kind::Quit: engine.quitRequested = true; break;
             }
             if (exitCode) break;

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "services/NetworkMode.h"
+
 namespace app {
 
 struct RunnerOptions {
@@ -11,7 +13,8 @@ struct RunnerOptions {
     std::string script;
     std::string trace;
     std::string dataDir;
-    std::string remoteConfig;
+    std::string remoteConfig;  // a file or an http(s) URL; empty: the shipped defaults
+    platform::NetworkMode network = platform::NetworkMode::Online;
     std::string contentDir;
     int seed = 0;
     bool dumpScene = false;

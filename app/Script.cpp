@@ -79,6 +79,11 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
                 return fail("touch takes ID, a phase (began|moved|stationary|ended|canceled), X and Y");
             c.kind = ScriptCommand::Kind::Touch;
             c.arg = w[2];
+        } else if (cmd == "app") {
+            if (w.size() != 2 || (w[1] != "background" && w[1] != "foreground"))
+                return fail("app takes background or foreground");
+            c.kind = ScriptCommand::Kind::App;
+            c.arg = w[1];
         } else if (cmd == "quit") {
             if (w.size() != 1) return fail("quit takes nothing");
             c.kind = ScriptCommand::Kind::Quit;

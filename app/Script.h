@@ -1,7 +1,8 @@
 #pragma once
 // The runner's automation script: one command a line.
 //   wait SECONDS | frames N | tap OBJECT_PATH | slider OBJECT_PATH VALUE
-//   key NAME down|up|press | axis NAME VALUE | touch ID began|moved|stationary|ended X Y | quit
+//   key NAME down|up|press | axis NAME VALUE | touch ID began|moved|stationary|ended X Y
+//   app background|foreground | quit
 // Blank lines and lines starting with '#' are skipped.
 #include <string>
 #include <vector>
@@ -9,9 +10,9 @@
 namespace app {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Slider, Key, Axis, Touch, Quit } kind;
+    enum class Kind { Wait, Frames, Tap, Slider, Key, Axis, Touch, App, Quit } kind;
     int line = 0;
-    std::string target;  // object path, key or axis name, key action or touch phase in `arg`
+    std::string target;  // object path, key or axis name; key action, touch phase or app state in `arg`
     std::string arg;
     double number = 0;
     double x = 0, y = 0;

@@ -87,6 +87,35 @@ TEST(RunnerScript, ABadLineNamesItsNumber) {
     }
 }
 
+TEST(RunnerScript, AppLines) {
+    struct Case {
+        const char* text;
+        const char* state;  // nullptr: refused on line 2
+    } cases[] = {
+        {"wait 1\napp background\n", "background"},
+        {"wait 1\n  app   foreground  \n", "foreground"},
+        {"wait 1\napp\n", nullptr},
+        {"wait 1\napp Background\n", nullptr},
+        {"wait 1\napp sleep\n", nullptr},
+        {"wait 1\napp background now\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<app::ScriptCommand> cmds;
+        std::string err;
+        bool ok = app::ParseScript(c.text, "s.txt", &cmds, &err);
+        if (!c.state) {
+            EXPECT_FALSE(ok) << c.text;
+            EXPECT_EQ(err.rfind("s.txt:2: app takes background or foreground", 0), 0u) << err;
+            continue;
+        }
+        ASSERT_TRUE(ok) << c.text << ": " << err;
+        ASSERT_EQ(cmds.size(), 2u);
+        EXPECT_EQ(cmds[1].kind, app::ScriptCommand::Kind::App);
+        EXPECT_EQ(cmds[1].arg, c.state);
+        EXPECT_EQ(cmds[1].line, 2);
+    }
+}
+
 // The real executable, headless, as the README runs it.
 class RunnerProcess : public ::testing::Test {
 protected:
@@ -154,6 +183,51 @@ TEST_F(RunnerProcess, ScriptRunsToItsEnd) {
     auto stop = Trace("runner_stop");
     ASSERT_EQ(stop.size(), 1u);
     EXPECT_EQ(stop[0]["frames"], 35);
+}
+
+TEST_F(RunnerProcess, AppCommandsSendTheGameToTheBackgroundAndBack) {
+    std::ofstream(dir / "s.txt") << "frames 2\napp background\nframes 2\napp foreground\nquit\n";
+    ASSERT_EQ(Run("--script " + (dir / "s.txt").string() + " --trace " + (dir / "t.jsonl").string()), 0)
+        << Read(dir / "err.txt");
+    auto states = Trace("app_state");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0]["state"], "Background");
+    EXPECT_EQ(states[0]["frame"], 2);
+    EXPECT_EQ(states[1]["state"], "Foreground");
+}
+
+// The services are installed for every run; unusual network and remote-config choices still boot.
+TEST_F(RunnerProcess, NetworkAndRemoteConfigChoicesStillBoot) {
+    const std::string missing = (dir / "no-such-config.json").string();
+    for (const std::string& flags : std::vector<std::string>{
+             "--network offline", "--remote-config " + missing,
+             "--network offline --remote-config http://127.0.0.1:9/rc.json"}) {
+        ASSERT_EQ(Run("--seconds 2 --trace " + (dir / "t.jsonl").string() + " " + flags), 0)
+            << flags << ": " << Read(dir / "err.txt");
+        auto loads = Trace("scene_loaded");
+        ASSERT_EQ(loads.size(), 2u) << flags;
+        EXPECT_EQ(loads[1]["name"], "Splash") << flags;
+        for (const auto& r : Trace("remote_config")) {
+            if (r.value("ok", true) || !r.contains("source")) continue;
+            EXPECT_NE(r["error"].get<std::string>().find(r["source"].get<std::string>()), std::string::npos)
+                << r.dump();
+        }
+        const std::string err = Read(dir / "err.txt");
+        if (err.find("remote config") != std::string::npos && flags.find(missing) != std::string::npos) {
+            EXPECT_NE(err.find(missing), std::string::npos) << err;
+        }
+    }
+}
+
+TEST_F(RunnerProcess, ABadServiceSettingsFileFailsNamingIt) {
+    for (const char* file : {"settings/connectivity.json", "settings/ads.json"}) {
+        fs::remove_all(dir / "content");
+        fs::copy(CITYPATROL_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+        std::ofstream(dir / "content" / file) << "{ not json";
+        EXPECT_EQ(Run("--seconds 1 --content " + (dir / "content").string()), 2) << file;
+        EXPECT_NE(Read(dir / "err.txt").find((dir / "content" / file).string()), std::string::npos)
+            << Read(dir / "err.txt");
+    }
 }
 
 TEST_F(RunnerProcess, UnknownFlagIsAnError) {

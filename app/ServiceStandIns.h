@@ -1,0 +1,144 @@
+#pragma once
+// The stand-ins of every outside service for one run of the game. Created after the engine (its
+// static reset clears the open-URL handler) and destroyed before it: the registry lets go of the
+// services and their threads are joined while the game's objects still exist, so no SDK callback
+// outlives the scene it was meant for.
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/Engine.h"
+#include "services/AppState.h"
+#include "services/NetworkMode.h"
+#include "services/ServiceRegistry.h"
+#include "services/SimulatedAdServices.h"
+#include "services/SimulatedMobileAds.h"
+#include "services/analytics/SimulatedAnalyticsMessaging.h"
+#include "services/analytics/SimulatedAppAnalytics.h"
+#include "services/analytics/SimulatedAttribution.h"
+#include "services/android/SimulatedAndroidBridge.h"
+#include "services/connectivity/HttpConnectivity.h"
+#include "services/mediation/SimulatedMediationSdk.h"
+#include "services/remoteconfig/SimulatedRemoteConfig.h"
+
+namespace app {
+
+class ServiceStandIns {
+public:
+    // What the stand-ins read from the content folder, checked before the engine starts.
+    struct Settings {
+        platform::ConnectivitySettings connectivity;
+        platform::RemoteConfigSettings remoteConfig;
+        std::string mobileAdsAppId;
+    };
+
+    // Reads settings/connectivity.json and settings/ads.json under contentRoot. False with a
+    // message naming the file (and the key) when one is missing or bad.
+    static bool LoadSettings(const std::string& contentRoot, platform::NetworkMode network,
+                             const std::string& remoteConfigSource, Settings* out, std::string* error) {
+        Settings s;
+        if (!platform::ConnectivitySettings::Load(contentRoot + "/settings/connectivity.json",
+                                                  &s.connectivity, error))
+            return false;
+        s.connectivity.mode = network;
+        s.remoteConfig.source = remoteConfigSource;
+        s.remoteConfig.defaultFile = contentRoot + "/remote_config.json";
+        if (!ReadMobileAdsAppId(contentRoot + "/settings/ads.json", &s.mobileAdsAppId, error)) return false;
+        *out = std::move(s);
+        return true;
+    }
+
+    ServiceStandIns(engine::Engine& engine, Settings settings, int seed, bool headless) {
+        const auto sdkSeed = static_cast<std::uint64_t>(static_cast<std::int64_t>(seed));
+        platform::ServiceRegistry::Provide<platform::IConnectivity>(
+            std::make_shared<platform::HttpConnectivity>(settings.connectivity));
+        remoteConfig_ = std::make_shared<platform::SimulatedRemoteConfig>(settings.remoteConfig);
+        platform::ServiceRegistry::Provide<platform::IRemoteConfig>(remoteConfig_);
+        platform::ServiceRegistry::Provide<platform::IAppAnalytics>(
+            std::make_shared<platform::SimulatedAppAnalytics>());
+        platform::ServiceRegistry::Provide<platform::IAttribution>(
+            std::make_shared<platform::SimulatedAttribution>());
+        platform::AnalyticsMessagingSettings messaging;
+        // Headless runs repeat exactly: the service's answers fall due on the engine's clock.
+        messaging.time =
+            headless ? platform::SdkWorker::TimeMode::Stepped : platform::SdkWorker::TimeMode::Real;
+        messaging.seed = sdkSeed;
+        messaging_ = std::make_shared<platform::SimulatedAnalyticsMessaging>(messaging);
+        platform::ServiceRegistry::Provide<platform::IAnalyticsMessaging>(messaging_);
+        bridge_ = std::make_shared<platform::SimulatedAndroidBridge>();
+        platform::ServiceRegistry::Provide<platform::IAndroidBridge>(bridge_);
+        platform::SimulatedAndroidBridge::InstallOpenUrlHandler();
+        // Last: the ad SDKs take the connectivity service from the registry.
+        ads_ = platform::SimulatedAdServices::Install(engine, sdkSeed, headless, settings.mobileAdsAppId);
+    }
+
+    ~ServiceStandIns() {
+        platform::ServiceRegistry::Reset();
+        // The ad screen (an engine system) and game objects may still hold services: their threads
+        // stop here all the same; later calls into them are dropped.
+        if (ads_.mobileAds) ads_.mobileAds->Worker().Stop();
+        if (ads_.mediation) ads_.mediation->Worker().Stop();
+        messaging_->Worker().Stop();
+        remoteConfig_->Worker().Stop();
+        bridge_->Worker().Stop();
+    }
+
+    ServiceStandIns(const ServiceStandIns&) = delete;
+    ServiceStandIns& operator=(const ServiceStandIns&) = delete;
+
+    // For the script's `app` command.
+    void SetAppState(platform::AppState state) const { ads_.SetAppState(state); }
+
+    // After each frame: moves the stepped clocks the ad screen does not move to the engine's time.
+    void AfterFrame(double realTime) {
+        if (messaging_->Worker().Mode() == platform::SdkWorker::TimeMode::Real) return;
+        if (startReal_ < 0) startReal_ = realTime;
+        // Whole milliseconds since the first frame; the remainder carries over.
+        auto target = static_cast<long long>(std::floor((realTime - startReal_) * 1000.0 + 1e-6));
+        messaging_->Worker().Advance(std::chrono::milliseconds(target - advancedMs_));
+        advancedMs_ = target;
+    }
+
+private:
+    // "mobileAds.appIdAndroid" of the kit's settings; empty when the key is absent.
+    static bool ReadMobileAdsAppId(const std::string& file, std::string* out, std::string* error) {
+        std::ifstream in(file);
+        if (!in) {
+            *error = file + ": cannot read the file";
+            return false;
+        }
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (doc.is_discarded() || !doc.is_object()) {
+            *error = file + ": not a JSON object";
+            return false;
+        }
+        out->clear();
+        auto section = doc.find("mobileAds");
+        if (section == doc.end()) return true;
+        if (!section->is_object()) {
+            *error = file + ": 'mobileAds' must be an object";
+            return false;
+        }
+        auto id = section->find("appIdAndroid");
+        if (id == section->end()) return true;
+        if (!id->is_string()) {
+            *error = file + ": 'mobileAds.appIdAndroid' must be a text";
+            return false;
+        }
+        *out = id->get<std::string>();
+        return true;
+    }
+
+    std::shared_ptr<platform::SimulatedRemoteConfig> remoteConfig_;
+    std::shared_ptr<platform::SimulatedAnalyticsMessaging> messaging_;
+    std::shared_ptr<platform::SimulatedAndroidBridge> bridge_;
+    platform::SimulatedAdServices ads_;
+    double startReal_ = -1;
+    long long advancedMs_ = 0;
+};
+
+}  // namespace app
