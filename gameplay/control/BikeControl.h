@@ -1,0 +1,15 @@
+#pragma once
+// The motorbike's riding model. Only the speed read by the vehicles is here so far.
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+
+namespace game {
+
+class BikeControl final : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(BikeControl)
+public:
+    // Metres per second x 2.7.
+    float speed = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#pragma once
+// The helicopter's flight controller. Only the tuning read by the vehicles is here so far.
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+
+namespace game {
+
+class HelicopterController final : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(HelicopterController)
+public:
+    // A tuning value, not a measured speed; the pedestrian-hit rule compares it with 20.
+    float ForwardForce = 10.0f;
+};
+
+}  // namespace game

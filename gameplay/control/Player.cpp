@@ -1,0 +1,118 @@
+#include "gameplay/control/Player.h"
+
+#include "engine/Debug.h"
+#include "engine/Statics.h"
+#include "gameplay/control/VehicleSelect.h"
+#include "gameplay/missions/MissionManager.h"
+#include "gameplay/world/Pedestrian.h"
+#include "physics/Collider.h"
+
+namespace game {
+
+using engine::Debug;
+using PedestrianSystem::Pedestrian;
+
+void Player::Reflect(engine::TypeBuilder<Player>& t) {
+    t.Method("EnterCarAnimationEnded", &Player::EnterCarAnimationEnded)
+        .Method("ExitCarAnimationEnded", &Player::ExitCarAnimationEnded);
+}
+ENGINE_REGISTER_COMPONENT(Player);
+
+static engine::StaticReset g_resetPlayer([] {
+    Player::OnTriggerEnterCar.Clear();
+    Player::OnTriggerExitCar.Clear();
+    Player::OnTriggerEnterHelicopter.Clear();
+    Player::OnTriggerExitHelicopter.Clear();
+    Player::OnTriggerEnterBike.Clear();
+    Player::OnTriggerExitBike.Clear();
+});
+
+void Player::Notification::Add(Handler h) {
+    auto cur = list_.load();
+    for (;;) {
+        auto next = std::make_shared<std::vector<Handler>>(*cur);
+        next->push_back(h);
+        std::shared_ptr<const std::vector<Handler>> n = std::move(next);
+        if (list_.compare_exchange_weak(cur, n)) return;
+    }
+}
+
+void Player::Notification::Remove(const Handler& h) {
+    auto cur = list_.load();
+    for (;;) {
+        auto next = std::make_shared<std::vector<Handler>>(*cur);
+        auto it = next->rbegin();
+        while (it != next->rend() && !it->SameAs(h)) ++it;
+        if (it == next->rend()) return;
+        next->erase(std::next(it).base());
+        std::shared_ptr<const std::vector<Handler>> n = std::move(next);
+        if (list_.compare_exchange_weak(cur, n)) return;
+    }
+}
+
+void Player::Notification::RaiseBound() const {
+    auto snapshot = list_.load();
+    for (const Handler& h : *snapshot)
+        if (h.target()) h();
+}
+
+void Player::EnterCarAnimationEnded() { OnEnterCarAnimationEnd.RaiseBound(); }
+
+void Player::ExitCarAnimationEnded() { OnExitCarAnimationEnd.RaiseBound(); }
+
+void Player::EnterVehicleTrigger(engine::Collider* other, const OnTrigger& event) {
+    auto* marker = other->GetComponent<VehicleSelect>();
+    if (!marker) {
+        Debug::LogError("[Player] " + other->gameObject()->Path() + " is tagged " + other->tag() +
+                        " but has no VehicleSelect; ignored.");
+        return;
+    }
+    vehicleSelect.reset(marker);
+    if (!event.empty()) event.Invoke(marker->m_VehicleNumber, other->gameObject());
+}
+
+void Player::ExitVehicleTrigger(engine::Collider* other, const OnTrigger& event) {
+    // The number is that of the marker entered last, not necessarily the one being left.
+    if (vehicleSelect && !event.empty()) event.Invoke(vehicleSelect->m_VehicleNumber, other->gameObject());
+}
+
+void Player::OnTriggerEnter(engine::Collider* other) {
+    if (other->CompareTag("Vehicle")) {
+        EnterVehicleTrigger(other, OnTriggerEnterCar);
+    } else if (other->CompareTag("Helicopter")) {
+        EnterVehicleTrigger(other, OnTriggerEnterHelicopter);
+    } else if (other->CompareTag("Bike")) {
+        EnterVehicleTrigger(other, OnTriggerEnterBike);
+    } else if (other->CompareTag("Pedestrian")) {
+        if (auto* p = other->GetComponent<Pedestrian>())
+            p->StopMovement();
+        else
+            Debug::LogError("[Player] " + other->gameObject()->Path() +
+                            " is tagged Pedestrian but has no Pedestrian.");
+    }
+    if (other->CompareTag("MissionTarget")) {
+        if (MissionManager* mm = MissionManager::Instance.get())
+            mm->MissionComplete();
+        else
+            Debug::LogError("[Player] No MissionManager in the scene; mission target " +
+                            other->gameObject()->Path() + " completes nothing.");
+    }
+}
+
+void Player::OnTriggerExit(engine::Collider* other) {
+    if (other->CompareTag("Vehicle")) {
+        ExitVehicleTrigger(other, OnTriggerExitCar);
+    } else if (other->CompareTag("Helicopter")) {
+        ExitVehicleTrigger(other, OnTriggerExitHelicopter);
+    } else if (other->CompareTag("Bike")) {
+        ExitVehicleTrigger(other, OnTriggerExitBike);
+    } else if (other->CompareTag("Pedestrian")) {
+        if (auto* p = other->GetComponent<Pedestrian>())
+            p->StartMovement();
+        else
+            Debug::LogError("[Player] " + other->gameObject()->Path() +
+                            " is tagged Pedestrian but has no Pedestrian.");
+    }
+}
+
+}  // namespace game

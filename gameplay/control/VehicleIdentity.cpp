@@ -1,0 +1,14 @@
+#include "gameplay/control/VehicleIdentity.h"
+
+#include "services/world/CarController.h"
+
+namespace game {
+
+void VehicleIdentity::Reflect(engine::TypeBuilder<VehicleIdentity>& t) {
+    t.Field("category", &VehicleIdentity::category).Field("vehicleID", &VehicleIdentity::vehicleID);
+}
+ENGINE_REGISTER_COMPONENT(VehicleIdentity);
+
+void VehicleIdentity::Awake() { controller.reset(GetComponent<platform::CarController>()); }
+
+}  // namespace game

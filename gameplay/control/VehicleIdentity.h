@@ -1,0 +1,24 @@
+#pragma once
+// A passive tag on a vehicle: its category, its number and its car controller.
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+
+namespace platform {
+class CarController;
+}
+
+namespace game {
+
+enum class VehicleCategory : int { Car = 0, Bike = 1, Helicopter = 2 };
+
+class VehicleIdentity final : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(VehicleIdentity)
+public:
+    VehicleCategory category = VehicleCategory::Car;
+    int vehicleID = 0;
+    engine::Ref<platform::CarController> controller;
+
+    void Awake() override;
+};
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#include "gameplay/hud/UIManager.h"
+
+#include "engine/Statics.h"
+
+namespace game {
+
+void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
+    t.Base<SceneLoader>().Method("StartLoadingScene", &UIManager::StartLoadingScene);
+}
+ENGINE_REGISTER_COMPONENT(UIManager);
+
+static engine::StaticReset g_resetUIManager([] {
+    UIManager::EnterCarTimelineEnabled.Clear();
+    UIManager::OnPlayerSelectMission.Clear();
+    UIManager::OnPlayerRejectMission.Clear();
+    UIManager::enterIndexGUID.clear();
+});
+
+void UIManager::EnableTimelineForCarIn() {
+    if (!EnterCarTimelineEnabled.empty()) EnterCarTimelineEnabled.Invoke(enterIndexGUID);
+}
+
+void UIManager::StartLoadingScene(std::string sceneName) {
+    StartCoroutine(LoadSceneAsync(std::move(sceneName)));
+}
+
+}  // namespace game

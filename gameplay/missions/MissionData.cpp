@@ -1,0 +1,18 @@
+#include "gameplay/missions/MissionData.h"
+
+#include "engine/GameObject.h"
+
+namespace game {
+
+void MissionData::Reflect(engine::TypeBuilder<MissionData>& t) {
+    t.Field("m_TargetTransform", &MissionData::m_TargetTransform);
+}
+ENGINE_REGISTER_COMPONENT(MissionData);
+
+void MissionData::SetupGpsIfNeeded() { ActivateMissionTarget(); }
+
+void MissionData::ActivateMissionTarget() {
+    if (m_TargetTransform) m_TargetTransform->gameObject()->SetActive(true);
+}
+
+}  // namespace game

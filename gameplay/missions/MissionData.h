@@ -1,0 +1,21 @@
+#pragma once
+// The mission component of each mission zone. Only what the vehicles use is here so far.
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Transform.h"
+
+namespace game {
+
+class MissionData final : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(MissionData)
+public:
+    engine::Ref<engine::Transform> m_TargetTransform;
+
+    // Switches the mission's target on once the mission is accepted.
+    void SetupGpsIfNeeded();
+
+private:
+    void ActivateMissionTarget();
+};
+
+}  // namespace game

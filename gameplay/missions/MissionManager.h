@@ -1,0 +1,20 @@
+#pragma once
+// The city scene's mission system. Only what the officer and the vehicles call is here so far.
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+
+namespace game {
+
+class MissionManager final : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(MissionManager)
+public:
+    static inline engine::Ref<MissionManager> Instance;
+
+    bool missionRunning = false;
+
+    void Awake() override;
+    // The running mission's target was reached.
+    void MissionComplete();
+};
+
+}  // namespace game

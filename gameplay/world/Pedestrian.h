@@ -1,0 +1,23 @@
+#pragma once
+// One pedestrian of the street. Only the stop, walk-on and removal that the officer and the
+// vehicles use are here so far.
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+
+namespace game::PedestrianSystem {
+
+class PedestrianSystemManager;
+
+class Pedestrian final : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(Pedestrian)
+public:
+    bool isDestroyed = false;
+    bool stop = false;
+
+    void StopMovement();
+    void StartMovement();
+    // Removes the pedestrian once, from the street and from the system's count.
+    void DestroyPedestrian(PedestrianSystemManager* pedestrianSystem);
+};
+
+}  // namespace game::PedestrianSystem

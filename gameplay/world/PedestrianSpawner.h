@@ -1,0 +1,21 @@
+#pragma once
+// The moving zone that spawns and removes pedestrians around the player. Only what the vehicles
+// read is here so far.
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+#include "gameplay/world/PedestrianSystemManager.h"
+
+namespace game::PedestrianSystem {
+
+class PedestrianSpawner final : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(PedestrianSpawner)
+public:
+    // The spawner created last.
+    static inline engine::Ref<PedestrianSpawner> Instance;
+
+    engine::Ref<PedestrianSystemManager> pediSystemManager;
+
+    void Awake() override;
+};
+
+}  // namespace game::PedestrianSystem

@@ -1,0 +1,16 @@
+#pragma once
+// Owner of a pedestrian loop: templates, waypoints, limit and count. Only the count is here so far.
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+
+namespace game::PedestrianSystem {
+
+class PedestrianSystemManager final : public engine::MonoBehaviour {
+    ENGINE_COMPONENT(PedestrianSystemManager)
+public:
+    int maxSpawnLimit = 3;
+    // Live pedestrians spawned and not yet removed.
+    int curPedestiansSpawned = 0;
+};
+
+}  // namespace game::PedestrianSystem
