@@ -6,11 +6,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/JsonFile.h"
 #include "engine/Engine.h"
 #include "services/AppState.h"
 #include "services/NetworkMode.h"
@@ -106,16 +106,8 @@ public:
 private:
     // "mobileAds.appIdAndroid" of the kit's settings; empty when the key is absent.
     static bool ReadMobileAdsAppId(const std::string& file, std::string* out, std::string* error) {
-        std::ifstream in(file);
-        if (!in) {
-            *error = file + ": cannot read the file";
-            return false;
-        }
-        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) {
-            *error = file + ": not a JSON object";
-            return false;
-        }
+        nlohmann::json doc;
+        if (!engine::ReadJsonObjectFile(file, &doc, error)) return false;
         out->clear();
         auto section = doc.find("mobileAds");
         if (section == doc.end()) return true;

@@ -24,13 +24,7 @@ void SafeCallback::Execute(const std::function<void()>& action) {
                 analytics->ReportError(error, "Dispatcher");
             return;
         }
-        std::string what = "unknown exception";
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
+        const std::string what = engine::Debug::Describe(error);
         engine::Scene* scene = engine::SceneManager::GetActiveScene();
         engine::Debug::LogError("Dispatcher : Message = " + what +
                                 ", Scene = " + (scene ? scene->name() : std::string()) +

@@ -1,5 +1,6 @@
 #include "monetization/ThreadDispatcher.h"
 
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Statics.h"
@@ -84,13 +85,7 @@ void ThreadDispatcher::Drain() {
 
 void ThreadDispatcher::Report(std::exception_ptr error) {
     if (AdConstants::UseLogs()) {
-        std::string what = "unknown exception";
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            what = e.what();
-        } catch (...) {
-        }
+        const std::string what = engine::Debug::Describe(error);
         MonetizationLogger::LogException("Dispatcher : Message = " + what, error);
         return;
     }

@@ -43,6 +43,17 @@ void Debug::Write(LogType type, std::string_view message) {
     trace::Emit("log", {{"level", LevelName(type)}, {"message", std::string(message)}});
 }
 
+std::string Debug::Describe(std::exception_ptr error) {
+    if (!error) return "unknown exception";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+    }
+    return "unknown exception";
+}
+
 void Debug::SetEnabled(bool enabled) { g_enabled.store(enabled); }
 bool Debug::IsEnabled() { return g_enabled.load(); }
 void Debug::SetEcho(bool echo) { g_echo.store(echo); }

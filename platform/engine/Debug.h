@@ -1,5 +1,6 @@
 #pragma once
 // The engine's logger. Thread-safe. Lines also go to the trace as "log" records.
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ public:
     static void LogError(std::string_view message);
     static void LogException(std::string_view message);
     static void Write(LogType type, std::string_view message);
+    // The message of a caught exception; "unknown exception" for none or for one that is not a std::exception.
+    static std::string Describe(std::exception_ptr error);
 
     // The game's switch (Debug.unityLogger.logEnabled): while off, nothing is written.
     static void SetEnabled(bool enabled);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Debug.h"
 #include "engine/Trace.h"
 
 namespace platform {
@@ -39,16 +40,7 @@ void SimulatedAppAnalytics::ReportEvent(std::string_view name, std::string_view 
 void SimulatedAppAnalytics::ReportError(std::exception_ptr error, std::string_view label) {
     auto r = Record("error");
     r["label"] = std::string(label);
-    std::string message = "unknown exception";
-    if (error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            message = e.what();
-        } catch (...) {
-        }
-    }
-    r["message"] = message;
+    r["message"] = engine::Debug::Describe(error);
     engine::trace::Emit("analytics_report", std::move(r));
 }
 

@@ -1,22 +1,15 @@
 #include "services/connectivity/ConnectivitySettings.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "engine/JsonFile.h"
 
 namespace platform {
 
 bool ConnectivitySettings::Load(const std::string& file, ConnectivitySettings* out, std::string* error) {
-    std::ifstream in(file);
-    if (!in) {
-        *error = file + ": cannot read the file";
-        return false;
-    }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        *error = file + ": not a JSON object";
-        return false;
-    }
+    nlohmann::json doc;
+    if (!engine::ReadJsonObjectFile(file, &doc, error)) return false;
     ConnectivitySettings s = *out;
     if (auto it = doc.find("probeUrl"); it != doc.end()) {
         if (!it->is_string() || it->get<std::string>().empty()) {
