@@ -12,7 +12,7 @@ class RewardedAdAdapter final : public engine::MonoBehaviour {
     ENGINE_COMPONENT(RewardedAdAdapter)
 public:
     std::string PlacementName;
-    engine::UnityEvent<> OnRewardComplete;
+    engine::PersistentEvent<> OnRewardComplete;
 
     // Bound to the button.
     void CallRewardedAd();

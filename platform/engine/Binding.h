@@ -35,7 +35,7 @@ struct PersistentCall {
 
 // An event with content-set persistent calls and run-time listeners, in that order.
 template <class... Args>
-class UnityEvent {
+class PersistentEvent {
 public:
     using Listener = std::function<void(Args...)>;
 

@@ -300,8 +300,8 @@ struct FieldTraits<std::vector<F>> {
 };
 
 template <class... Args>
-struct FieldTraits<UnityEvent<Args...>> {
-    static bool Read(const nlohmann::json& v, UnityEvent<Args...>& out, LoadContext& ctx, std::string* err);
+struct FieldTraits<PersistentEvent<Args...>> {
+    static bool Read(const nlohmann::json& v, PersistentEvent<Args...>& out, LoadContext& ctx, std::string* err);
 };
 
 // Plain records with their own Reflect (catalogue entries and the like).
@@ -333,9 +333,9 @@ bool ReadPersistentCalls(const nlohmann::json& v, LoadContext& ctx, std::string*
                          std::function<void(PersistentCall)> add);
 
 template <class... Args>
-bool FieldTraits<UnityEvent<Args...>>::Read(const nlohmann::json& v, UnityEvent<Args...>& out, LoadContext& ctx,
+bool FieldTraits<PersistentEvent<Args...>>::Read(const nlohmann::json& v, PersistentEvent<Args...>& out, LoadContext& ctx,
                                             std::string* err) {
-    UnityEvent<Args...>* ev = &out;
+    PersistentEvent<Args...>* ev = &out;
     return ReadPersistentCalls(v, ctx, err, static_cast<int>(sizeof...(Args)),
                                [ev](PersistentCall c) { ev->AddPersistent(std::move(c)); });
 }

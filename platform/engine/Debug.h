@@ -25,7 +25,7 @@ public:
     // The message of a caught exception; "unknown exception" for none or for one that is not a std::exception.
     static std::string Describe(std::exception_ptr error);
 
-    // The game's switch (Debug.unityLogger.logEnabled): while off, nothing is written.
+    // The game's logging switch: while off, nothing is written.
     static void SetEnabled(bool enabled);
     static bool IsEnabled();
 

@@ -20,7 +20,7 @@ bool FieldTraits<TimelineSignal>::Read(const nlohmann::json& v, TimelineSignal& 
     out.time = v["time"].get<float>();
     nlohmann::json call = v;
     call.erase("time");
-    UnityEvent<>* ev = &out.call;
+    PersistentEvent<>* ev = &out.call;
     // Read in a context of its own: the reader copies the context into the work it leaves behind, and
     // copying every earlier deferred step of the file each time would grow without bound.
     LoadContext own;

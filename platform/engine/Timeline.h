@@ -14,7 +14,7 @@ namespace engine {
 // Content: {"time": seconds, "target": object path, "method": name, "arg": constant?, "component": type?}.
 struct TimelineSignal {
     float time = 0.0f;
-    UnityEvent<> call;
+    PersistentEvent<> call;
 };
 
 template <>
@@ -46,7 +46,7 @@ public:
     PlayState state() const { return state_; }
 
     // Raised when the timeline stops: by Stop, deactivation, or reaching the end in None mode.
-    UnityEvent<> stopped;
+    PersistentEvent<> stopped;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -72,7 +72,7 @@ public:
 class Button final : public Selectable {
     ENGINE_COMPONENT(Button)
 public:
-    UnityEvent<> onClick;
+    PersistentEvent<> onClick;
     // A user's click: does nothing unless the button can be used.
     bool Click();
 };
@@ -83,7 +83,7 @@ public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
-    UnityEvent<float> onValueChanged;
+    PersistentEvent<float> onValueChanged;
 
     float value() const { return value_; }
     // Clamped to the range (rounded when whole numbers); fires onValueChanged when it changes.
@@ -103,7 +103,7 @@ private:
 class Toggle final : public Selectable {
     ENGINE_COMPONENT(Toggle)
 public:
-    UnityEvent<bool> onValueChanged;
+    PersistentEvent<bool> onValueChanged;
     bool isOn() const { return isOn_; }
     void set_isOn(bool v);
     void SetIsOnWithoutNotify(bool v) { isOn_ = v; }
