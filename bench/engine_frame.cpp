@@ -10,9 +10,9 @@
 
 namespace {
 
-class Idle final : public engine::MonoBehaviour {};
+class Idle final : public engine::Component {};
 
-class Ticking final : public engine::MonoBehaviour {
+class Ticking final : public engine::Component {
 public:
     void Update() override { benchmark::DoNotOptimize(counter += 1); }
     int counter = 0;

@@ -10,7 +10,7 @@
 
 namespace game {
 
-class AMRDemoScript final : public engine::MonoBehaviour {
+class AMRDemoScript final : public engine::Component {
     ENGINE_COMPONENT(AMRDemoScript)
 public:
     // Ids issued by the mediation network, set in the scene.

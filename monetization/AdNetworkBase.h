@@ -5,7 +5,7 @@
 
 namespace game {
 
-class AdNetworkBase : public engine::MonoBehaviour {
+class AdNetworkBase : public engine::Component {
     ENGINE_COMPONENT(AdNetworkBase)
 public:
     virtual void Initialize() = 0;

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class AdSpinner final : public engine::MonoBehaviour {
+class AdSpinner final : public engine::Component {
     ENGINE_COMPONENT(AdSpinner)
 public:
     enum class AdType { Interstitial = 0, videoAd = 1 };

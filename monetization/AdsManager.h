@@ -21,7 +21,7 @@ class AMRDemoScript;
 class AdSpinner;
 struct AdsRemoteSettings;
 
-class AdsManager final : public engine::MonoBehaviour {
+class AdsManager final : public engine::Component {
     ENGINE_COMPONENT(AdsManager)
 public:
     enum class BannerWidth { Full = 0, Half = 1 };

@@ -6,7 +6,7 @@
 
 namespace game {
 
-class AppOpenAdapter final : public engine::MonoBehaviour {
+class AppOpenAdapter final : public engine::Component {
     ENGINE_COMPONENT(AppOpenAdapter)
 public:
     // Set at process start, cleared by the first counted touch.

@@ -6,7 +6,7 @@
 
 namespace game {
 
-class EventSystemEnabler final : public engine::MonoBehaviour {
+class EventSystemEnabler final : public engine::Component {
     ENGINE_COMPONENT(EventSystemEnabler)
 public:
     engine::Ref<engine::EventSystem> m_EventSystem;

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class FetchRemoteSettings final : public engine::MonoBehaviour {
+class FetchRemoteSettings final : public engine::Component {
     ENGINE_COMPONENT(FetchRemoteSettings)
 public:
     // No attributes are sent with a fetch.

@@ -8,7 +8,7 @@
 
 namespace game {
 
-class MonetizationDebugger final : public engine::MonoBehaviour {
+class MonetizationDebugger final : public engine::Component {
     ENGINE_COMPONENT(MonetizationDebugger)
 public:
     MonetizationDebugger();

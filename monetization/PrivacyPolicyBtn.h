@@ -5,7 +5,7 @@
 
 namespace game {
 
-class PrivacyPolicyBtn final : public engine::MonoBehaviour {
+class PrivacyPolicyBtn final : public engine::Component {
     ENGINE_COMPONENT(PrivacyPolicyBtn)
 public:
     // Bound to the button.

@@ -8,7 +8,7 @@
 
 namespace game {
 
-class RewardedAdAdapter final : public engine::MonoBehaviour {
+class RewardedAdAdapter final : public engine::Component {
     ENGINE_COMPONENT(RewardedAdAdapter)
 public:
     std::string PlacementName;

@@ -15,7 +15,7 @@
 
 namespace game {
 
-class ThreadDispatcher final : public engine::MonoBehaviour {
+class ThreadDispatcher final : public engine::Component {
     ENGINE_COMPONENT(ThreadDispatcher)
 public:
     using Action = std::function<void()>;

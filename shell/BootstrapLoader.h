@@ -7,7 +7,7 @@
 
 namespace game {
 
-class BootstrapLoader final : public engine::MonoBehaviour {
+class BootstrapLoader final : public engine::Component {
     ENGINE_COMPONENT(BootstrapLoader)
 public:
     std::string splashSceneName = "Splash";

@@ -11,7 +11,7 @@
 
 namespace game {
 
-class SceneLoader : public engine::MonoBehaviour {
+class SceneLoader : public engine::Component {
     ENGINE_COMPONENT(SceneLoader)
 public:
     // Called by UI buttons with the scene name bound to them. Overrides start LoadSceneAsync.

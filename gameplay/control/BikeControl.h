@@ -5,7 +5,7 @@
 
 namespace game {
 
-class BikeControl final : public engine::MonoBehaviour {
+class BikeControl final : public engine::Component {
     ENGINE_COMPONENT(BikeControl)
 public:
     // Metres per second x 2.7.

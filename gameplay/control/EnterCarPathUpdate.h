@@ -12,7 +12,7 @@ struct NavigationGraph;
 
 namespace game {
 
-class EnterCarPathUpdate final : public engine::MonoBehaviour {
+class EnterCarPathUpdate final : public engine::Component {
     ENGINE_COMPONENT(EnterCarPathUpdate)
 public:
     engine::Ref<engine::Transform> car;

@@ -9,7 +9,7 @@ namespace game {
 class UIManager;
 class VehiclePlayer;
 
-class GameManager final : public engine::MonoBehaviour {
+class GameManager final : public engine::Component {
     ENGINE_COMPONENT(GameManager)
 public:
     // The first live instance wins; a later one neither replaces it nor destroys itself.

@@ -5,7 +5,7 @@
 
 namespace game {
 
-class HelicopterController final : public engine::MonoBehaviour {
+class HelicopterController final : public engine::Component {
     ENGINE_COMPONENT(HelicopterController)
 public:
     // A tuning value, not a measured speed; the pedestrian-hit rule compares it with 20.

@@ -18,7 +18,7 @@ namespace game {
 
 class VehicleSelect;
 
-class Player final : public engine::MonoBehaviour {
+class Player final : public engine::Component {
     ENGINE_COMPONENT(Player)
 public:
     // (vehicle number of the marker, the touched trigger's object); changed with compare-and-exchange.

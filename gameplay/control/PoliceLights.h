@@ -9,7 +9,7 @@
 
 namespace game {
 
-class PoliceLights final : public engine::MonoBehaviour {
+class PoliceLights final : public engine::Component {
     ENGINE_COMPONENT(PoliceLights)
 public:
     bool activeLight = true;

@@ -11,7 +11,7 @@ namespace game {
 
 enum class VehicleCategory : int { Car = 0, Bike = 1, Helicopter = 2 };
 
-class VehicleIdentity final : public engine::MonoBehaviour {
+class VehicleIdentity final : public engine::Component {
     ENGINE_COMPONENT(VehicleIdentity)
 public:
     VehicleCategory category = VehicleCategory::Car;

@@ -11,7 +11,7 @@ namespace game {
 class UIManager;
 class VehiclePlayer;
 
-class VehicleManager final : public engine::MonoBehaviour {
+class VehicleManager final : public engine::Component {
     ENGINE_COMPONENT(VehicleManager)
 public:
     // The registry created last.

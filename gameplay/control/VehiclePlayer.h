@@ -28,7 +28,7 @@ namespace PedestrianSystem {
 class Pedestrian;
 }
 
-class VehiclePlayer final : public engine::MonoBehaviour {
+class VehiclePlayer final : public engine::Component {
     ENGINE_COMPONENT(VehiclePlayer)
 public:
     // Changed with compare-and-exchange loops; raised on the main thread.

@@ -6,7 +6,7 @@
 
 namespace game {
 
-class VehicleSelect final : public engine::MonoBehaviour {
+class VehicleSelect final : public engine::Component {
     ENGINE_COMPONENT(VehicleSelect)
 public:
     int m_VehicleNumber = 0;

@@ -15,7 +15,7 @@ class ThirdPersonCamera;
 
 namespace game {
 
-class WalkTowardsCarDoorHandler final : public engine::MonoBehaviour {
+class WalkTowardsCarDoorHandler final : public engine::Component {
     ENGINE_COMPONENT(WalkTowardsCarDoorHandler)
 public:
     // A door that cannot be reached must not hold the player in the walk for ever.

@@ -16,7 +16,7 @@ class DestinationTarget;
 
 namespace game {
 
-class WalkingTowardsTarget final : public engine::MonoBehaviour {
+class WalkingTowardsTarget final : public engine::Component {
     ENGINE_COMPONENT(WalkingTowardsTarget)
 public:
     // A target that cannot be reached must not hold the player in the walk for ever.

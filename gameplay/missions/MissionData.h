@@ -6,7 +6,7 @@
 
 namespace game {
 
-class MissionData final : public engine::MonoBehaviour {
+class MissionData final : public engine::Component {
     ENGINE_COMPONENT(MissionData)
 public:
     engine::Ref<engine::Transform> m_TargetTransform;

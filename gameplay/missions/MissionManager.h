@@ -5,7 +5,7 @@
 
 namespace game {
 
-class MissionManager final : public engine::MonoBehaviour {
+class MissionManager final : public engine::Component {
     ENGINE_COMPONENT(MissionManager)
 public:
     static inline engine::Ref<MissionManager> Instance;

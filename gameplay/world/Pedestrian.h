@@ -8,7 +8,7 @@ namespace game::PedestrianSystem {
 
 class PedestrianSystemManager;
 
-class Pedestrian final : public engine::MonoBehaviour {
+class Pedestrian final : public engine::Component {
     ENGINE_COMPONENT(Pedestrian)
 public:
     bool isDestroyed = false;

@@ -7,7 +7,7 @@
 
 namespace game::PedestrianSystem {
 
-class PedestrianSpawner final : public engine::MonoBehaviour {
+class PedestrianSpawner final : public engine::Component {
     ENGINE_COMPONENT(PedestrianSpawner)
 public:
     // The spawner created last.

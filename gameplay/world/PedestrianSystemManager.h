@@ -5,7 +5,7 @@
 
 namespace game::PedestrianSystem {
 
-class PedestrianSystemManager final : public engine::MonoBehaviour {
+class PedestrianSystemManager final : public engine::Component {
     ENGINE_COMPONENT(PedestrianSystemManager)
 public:
     int maxSpawnLimit = 3;

@@ -1,5 +1,5 @@
 #pragma once
-// Components: the game's behaviour lives in subclasses of Component (MonoBehaviour).
+// Components: the game's behaviour lives in subclasses of Component.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -92,7 +92,6 @@ private:
 };
 
 using Behaviour = Component;
-using MonoBehaviour = Component;
 
 }  // namespace engine
 

@@ -65,7 +65,7 @@ public:
     std::chrono::milliseconds ProbeTimeout() const override { return std::chrono::seconds(10); }
 };
 
-class Host final : public MonoBehaviour {};
+class Host final : public Component {};
 
 class KitTest : public ::testing::Test {
 protected:

@@ -27,7 +27,7 @@ using namespace engine;
 using game::ThreadDispatcher;
 
 // Records the frame of each Update and posts from inside it when asked.
-class FrameProbe final : public MonoBehaviour {
+class FrameProbe final : public Component {
 public:
     std::vector<long long> updates;
     std::function<void()> onUpdate;
