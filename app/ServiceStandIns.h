@@ -3,8 +3,6 @@
 // static reset clears the open-URL handler) and destroyed before it: the registry lets go of the
 // services and their threads are joined while the game's objects still exist, so no SDK callback
 // outlives the scene it was meant for.
-#include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -95,12 +93,7 @@ public:
 
     // After each frame: moves the stepped clocks the ad screen does not move to the engine's time.
     void AfterFrame(double realTime) {
-        if (messaging_->Worker().Mode() == platform::SdkWorker::TimeMode::Real) return;
-        if (startReal_ < 0) startReal_ = realTime;
-        // Whole milliseconds since the first frame; the remainder carries over.
-        auto target = static_cast<long long>(std::floor((realTime - startReal_) * 1000.0 + 1e-6));
-        messaging_->Worker().Advance(std::chrono::milliseconds(target - advancedMs_));
-        advancedMs_ = target;
+        messagingClock_.AdvanceTo(realTime, messaging_->Worker());
     }
 
 private:
@@ -129,8 +122,7 @@ private:
     std::shared_ptr<platform::SimulatedAnalyticsMessaging> messaging_;
     std::shared_ptr<platform::SimulatedAndroidBridge> bridge_;
     platform::SimulatedAdServices ads_;
-    double startReal_ = -1;
-    long long advancedMs_ = 0;
+    platform::SteppedClock messagingClock_;
 };
 
 }  // namespace app

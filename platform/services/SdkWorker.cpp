@@ -1,5 +1,6 @@
 #include "services/SdkWorker.h"
 
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -157,5 +158,13 @@ void SdkWorker::Stop() {
 bool SdkWorker::IsWorkerThread() const { return std::this_thread::get_id() == threadId_; }
 
 std::thread::id SdkWorker::ThreadId() const { return threadId_; }
+
+void SteppedClock::AdvanceTo(double seconds, SdkWorker& worker) {
+    if (worker.Mode() == SdkWorker::TimeMode::Real) return;
+    if (start_ < 0) start_ = seconds;
+    const auto target = static_cast<long long>(std::floor((seconds - start_) * 1000.0 + 1e-6));
+    worker.Advance(std::chrono::milliseconds(target - advancedMs_));
+    advancedMs_ = target;
+}
 
 }  // namespace platform

@@ -55,4 +55,17 @@ private:
     std::thread::id threadId_;
 };
 
+// Moves a non-real worker's time along an outside clock (the engine's), in whole milliseconds; the
+// remainder carries over, so the worker never runs ahead. Real-time workers are left alone.
+class SteppedClock {
+public:
+    // The clock's reading at which the worker's time is zero; the first AdvanceTo sets it otherwise.
+    void Start(double seconds) { start_ = seconds; }
+    void AdvanceTo(double seconds, SdkWorker& worker);
+
+private:
+    double start_ = -1;
+    long long advancedMs_ = 0;
+};
+
 }  // namespace platform

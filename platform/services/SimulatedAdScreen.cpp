@@ -1,6 +1,5 @@
 #include "services/SimulatedAdScreen.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -53,7 +52,8 @@ SimulatedAdScreen* SimulatedAdScreen::Install(engine::Engine& engine,
     if (auto* existing = engine.GetSystem<SimulatedAdScreen>()) return existing;
     auto* screen =
         engine.AddSystem(std::make_unique<SimulatedAdScreen>(std::move(mobileAds), std::move(mediation)));
-    screen->startReal_ = engine.realTime();
+    screen->mobileAdsClock_.Start(engine.realTime());
+    screen->mediationClock_.Start(engine.realTime());
     return screen;
 }
 
@@ -68,16 +68,9 @@ void SimulatedAdScreen::LateFrame() {
 }
 
 void SimulatedAdScreen::AdvanceClocks() {
-    double now = engine::Engine::Current().realTime();
-    if (startReal_ < 0) startReal_ = now;
-    // Whole milliseconds since installation; the remainder carries over to the next frame.
-    long long target = static_cast<long long>(std::floor((now - startReal_) * 1000.0 + 1e-6));
-    auto step = std::chrono::milliseconds(target - advancedMs_);
-    advancedMs_ = target;
-    if (mobileAds_ && mobileAds_->Worker().Mode() != SdkWorker::TimeMode::Real)
-        mobileAds_->Worker().Advance(step);
-    if (mediation_ && mediation_->Worker().Mode() != SdkWorker::TimeMode::Real)
-        mediation_->Worker().Advance(step);
+    const double now = engine::Engine::Current().realTime();
+    if (mobileAds_) mobileAdsClock_.AdvanceTo(now, mobileAds_->Worker());
+    if (mediation_) mediationClock_.AdvanceTo(now, mediation_->Worker());
 }
 
 void SimulatedAdScreen::CloseFullScreenAd() {

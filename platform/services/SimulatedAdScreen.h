@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "services/AppState.h"
+#include "services/SdkWorker.h"
 
 namespace engine {
 class GameObject;
@@ -43,8 +44,8 @@ private:
 
     std::shared_ptr<SimulatedMobileAds> mobileAds_;
     std::shared_ptr<SimulatedMediationSdk> mediation_;
-    long long advancedMs_ = 0;
-    double startReal_ = -1;
+    SteppedClock mobileAdsClock_;
+    SteppedClock mediationClock_;
     engine::Ref<engine::GameObject> overlay_;
     engine::Ref<engine::GameObject> banners_;
 };
