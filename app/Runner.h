@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "services/NetworkMode.h"
+#include "services/connectivity/NetworkMode.h"
 
 namespace app {
 

@@ -8,13 +8,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/JsonFile.h"
-#include "engine/Engine.h"
-#include "services/AppState.h"
-#include "services/NetworkMode.h"
+#include "engine/content/JsonFile.h"
+#include "engine/core/Engine.h"
+#include "services/mobileads/AppState.h"
+#include "services/connectivity/NetworkMode.h"
 #include "services/ServiceRegistry.h"
-#include "services/SimulatedAdServices.h"
-#include "services/SimulatedMobileAds.h"
+#include "services/mobileads/SimulatedAdServices.h"
+#include "services/mobileads/SimulatedMobileAds.h"
 #include "services/analytics/SimulatedAnalyticsMessaging.h"
 #include "services/analytics/SimulatedAppAnalytics.h"
 #include "services/analytics/SimulatedAttribution.h"

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/SceneManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "monetization/ThreadDispatcher.h"
 
 namespace {

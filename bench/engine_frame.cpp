@@ -3,10 +3,10 @@
 // next to nothing, updating ones a few nanoseconds each.
 #include <benchmark/benchmark.h>
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/SceneManager.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 
 namespace {
 

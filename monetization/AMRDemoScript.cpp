@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "monetization/AdFormat.h"
 #include "monetization/AdmobConsentController.h"
 #include "monetization/AdsManager.h"

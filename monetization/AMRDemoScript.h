@@ -3,8 +3,8 @@
 // every SDK event into a kit action on the main thread, and reloads full-screen ads after failures.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 #include "services/mediation/IMediationSdk.h"
 #include "services/mediation/MediationConfig.h"
 

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <future>
 
-#include "engine/Application.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Application.h"
+#include "engine/store/PlayerPrefs.h"
 #include "monetization/MobileToast.h"
-#include "services/IConnectivity.h"
+#include "services/connectivity/IConnectivity.h"
 #include "services/ServiceRegistry.h"
 
 namespace game {

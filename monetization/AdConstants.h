@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Coroutine.h"
+#include "engine/core/Coroutine.h"
 #include "monetization/AdFormat.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "monetization/AdNetworkAdmob.h"
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "monetization/AdConstants.h"
 #include "monetization/AdmobConsentController.h"
 #include "monetization/AdsManager.h"

@@ -8,13 +8,13 @@
 
 #include "monetization/AdFormat.h"
 #include "monetization/AdNetworkBase.h"
-#include "services/AdRequest.h"
-#include "services/AdValue.h"
-#include "services/IAppOpenAd.h"
-#include "services/IBannerView.h"
-#include "services/IInterstitialAd.h"
-#include "services/IMobileAds.h"
-#include "services/IRewardedAd.h"
+#include "services/mobileads/AdRequest.h"
+#include "services/mobileads/AdValue.h"
+#include "services/mobileads/IAppOpenAd.h"
+#include "services/mobileads/IBannerView.h"
+#include "services/mobileads/IInterstitialAd.h"
+#include "services/mobileads/IMobileAds.h"
+#include "services/mobileads/IRewardedAd.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What every ad-network adapter of the kit offers the ad manager.
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace game {
 

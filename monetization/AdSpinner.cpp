@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "monetization/AdsManager.h"
 #include "services/ServiceRegistry.h"
 #include "services/mediation/IMediationSdk.h"

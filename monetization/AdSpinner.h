@@ -1,11 +1,11 @@
 #pragma once
 // The short loading bar shown before a full-screen ad: it gives the mediation network half a
 // second to load, then hands over to the ad manager by the ad type it finds when the bar is full.
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Coroutine.h"
-#include "engine/GameObject.h"
-#include "engine/UI.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/UI.h"
 
 namespace game {
 

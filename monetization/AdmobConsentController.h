@@ -1,6 +1,6 @@
 #pragma once
 // The consent decision as every ad request reads it: the saved flags of the last consent gathering.
-#include "engine/PlayerPrefs.h"
+#include "engine/store/PlayerPrefs.h"
 
 namespace game {
 

@@ -3,14 +3,14 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/Content.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Statics.h"
-#include "engine/Time.h"
+#include "engine/core/Application.h"
+#include "engine/content/Content.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 #include "monetization/AMRDemoScript.h"
 #include "monetization/AdConstants.h"
 #include "monetization/AdNetworkAdmob.h"

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Coroutine.h"
-#include "engine/Object.h"
-#include "services/AdPosition.h"
-#include "services/AppState.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/Object.h"
+#include "services/mobileads/AdPosition.h"
+#include "services/mobileads/AppState.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/Statics.h"
+#include "engine/core/Statics.h"
 #include "monetization/FirebaseManager.h"
 #include "services/ServiceRegistry.h"
 #include "services/analytics/IAnalyticsMessaging.h"

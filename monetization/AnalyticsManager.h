@@ -6,7 +6,7 @@
 
 #include "monetization/AdFormat.h"
 #include "monetization/AdNetwork.h"
-#include "services/AdValue.h"
+#include "services/mobileads/AdValue.h"
 #include "services/analytics/AppAnalyticsAdType.h"
 #include "services/mediation/MediationAdRecord.h"
 

@@ -1,9 +1,9 @@
 #include "monetization/AppOpenAdapter.h"
 
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/Statics.h"
-#include "engine/Time.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Input.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 #include "monetization/AdsManager.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #pragma once
 // Cancels the launch's automatic app-open ad at the player's first touch after the first second,
 // once per process; instances in later scenes hide themselves when their scene starts.
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Lets a scene object bring its own UI event system that runs only where no other is current.
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/UI.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/ui/UI.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <future>
 #include <stdexcept>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AdsRemoteSettings.h"
 #include "monetization/MissionRemoteSettings.h"

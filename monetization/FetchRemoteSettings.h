@@ -3,9 +3,9 @@
 // "MissionSettings") and hands them to the two remote-settings properties.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Coroutine.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Coroutine.h"
 
 namespace game {
 

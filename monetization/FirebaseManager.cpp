@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Debug.h"
-#include "engine/Statics.h"
-#include "engine/Trace.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Trace.h"
 #include "services/ServiceRegistry.h"
 #include "services/analytics/IAnalyticsMessaging.h"
 #include "services/android/IAndroidBridge.h"

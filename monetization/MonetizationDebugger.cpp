@@ -1,8 +1,8 @@
 #include "monetization/MonetizationDebugger.h"
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "monetization/AdConstants.h"
 
 namespace game {

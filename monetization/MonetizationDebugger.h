@@ -1,10 +1,10 @@
 #pragma once
 // The hidden tap panel that switches the kit's logs on in the field: an invisible "Use Logs"
 // button at the top middle of the screen; the fifth press enables logs. Gone after 10 seconds.
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Geometry.h"
+#include "engine/math/Color.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/math/Geometry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A button that opens the privacy-policy page.
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Statics.h"
+#include "engine/core/Debug.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/Statics.h"
 
 namespace game {
 namespace {

@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace game {
 

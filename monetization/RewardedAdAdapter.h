@@ -2,9 +2,9 @@
 // A button that asks for a rewarded ad at its own placement; the scene binds the reward's listeners.
 #include <string>
 
-#include "engine/Binding.h"
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/content/Binding.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <exception>
 #include <string>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/SceneManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "monetization/AdConstants.h"
 #include "monetization/AnalyticsManager.h"
 #include "services/ServiceRegistry.h"

@@ -1,9 +1,9 @@
 #include "monetization/ThreadDispatcher.h"
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Statics.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 #include "monetization/AdConstants.h"
 #include "monetization/MonetizationLogger.h"
 #include "services/ServiceRegistry.h"

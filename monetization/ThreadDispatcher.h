@@ -10,8 +10,8 @@
 #include <functional>
 #include <mutex>
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "shell/BootstrapLoader.h"
 
-#include "engine/SceneManager.h"
+#include "engine/core/SceneManager.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // Alone in the first scene of the build: hands over to the splash scene as soon as it exists.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/PlayerPrefs.h"
+#include "engine/store/PlayerPrefs.h"
 #include "shell/SaveKeys.h"
 
 namespace game {

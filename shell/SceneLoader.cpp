@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "monetization/FirebaseManager.h"
 
 namespace game {

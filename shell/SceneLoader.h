@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/SceneManager.h"
-#include "engine/UI.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/UI.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #include "gameplay/control/EnterCarPathUpdate.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Geometry.h"
-#include "engine/Input.h"
-#include "services/world/PathFollower.h"
-#include "services/world/PathfindingSet.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Geometry.h"
+#include "engine/ui/Input.h"
+#include "packages/PathFollower.h"
+#include "packages/PathfindingSet.h"
 
 namespace game {
 

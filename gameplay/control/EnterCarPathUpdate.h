@@ -1,9 +1,9 @@
 #pragma once
 // Keyboard aid for the pathfinding walker: key E rebuilds the pathfinding graph around a car and then
 // sends the walker to the car's side.
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Transform.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Transform.h"
 
 namespace platform {
 class PathfindingSet;

@@ -1,6 +1,6 @@
 #include "gameplay/control/GameManager.h"
 
-#include "engine/Statics.h"
+#include "engine/core/Statics.h"
 #include "gameplay/control/VehiclePlayer.h"
 #include "gameplay/hud/UIManager.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The controller of the city scene: control modes and the entering, leaving and swapping of
 // vehicles. Only the members the vehicles and the registry rely on are here so far.
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The helicopter's flight controller. Only the tuning read by the vehicles is here so far.
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace game {
 

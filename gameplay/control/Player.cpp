@@ -1,7 +1,7 @@
 #include "gameplay/control/Player.h"
 
-#include "engine/Debug.h"
-#include "engine/Statics.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Statics.h"
 #include "gameplay/control/VehicleSelect.h"
 #include "gameplay/missions/MissionManager.h"
 #include "gameplay/world/Pedestrian.h"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 class Collider;

@@ -1,10 +1,10 @@
 #include "gameplay/control/PoliceLights.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Mathf.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Random.h"
+#include "engine/core/Time.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 // Flashes a vehicle's red and blue lamps in a twelve-step pattern and plays its siren.
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Light.h"
+#include "engine/models/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/models/Light.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "gameplay/control/VehicleIdentity.h"
 
-#include "services/world/CarController.h"
+#include "packages/CarController.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A passive tag on a vehicle: its category, its number and its car controller.
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace platform {
 class CarController;

@@ -1,8 +1,8 @@
 #include "gameplay/control/VehicleManager.h"
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Statics.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Statics.h"
 #include "gameplay/control/GameManager.h"
 #include "gameplay/control/VehiclePlayer.h"
 #include "gameplay/hud/UIManager.h"

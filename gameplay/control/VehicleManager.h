@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 #include "gameplay/control/VehiclePlayer.h"
 
-#include "engine/Debug.h"
-#include "engine/Random.h"
-#include "engine/Statics.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/math/Random.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 #include "gameplay/control/BikeControl.h"
 #include "gameplay/control/GameManager.h"
 #include "gameplay/control/HelicopterController.h"
@@ -15,8 +15,8 @@
 #include "gameplay/world/Pedestrian.h"
 #include "gameplay/world/PedestrianSpawner.h"
 #include "physics/Collider.h"
-#include "services/world/CarController.h"
-#include "services/world/HudNavigationPlayerController.h"
+#include "packages/CarController.h"
+#include "packages/HudNavigationPlayerController.h"
 
 namespace game {
 

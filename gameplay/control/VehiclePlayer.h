@@ -4,12 +4,12 @@
 // pedestrians it meets.
 #include <string>
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Event.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
-#include "engine/Vector.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector.h"
 #include "gameplay/control/VehicleType.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 // Marker on a vehicle's entry trigger: tells the officer on foot which vehicle he stands at.
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 #include "gameplay/control/VehicleType.h"
 
 namespace game {

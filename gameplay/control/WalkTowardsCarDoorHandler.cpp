@@ -1,11 +1,11 @@
 #include "gameplay/control/WalkTowardsCarDoorHandler.h"
 
-#include "engine/Debug.h"
-#include "engine/Quaternion.h"
-#include "engine/Time.h"
+#include "engine/core/Debug.h"
+#include "engine/math/Quaternion.h"
+#include "engine/core/Time.h"
 #include "gameplay/hud/UIManager.h"
 #include "navigation/NavMesh.h"
-#include "services/world/ThirdPersonCamera.h"
+#include "packages/ThirdPersonCamera.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #pragma once
 // The car's walking double on the navigation mesh: walks from where the officer stood to the car's
 // door, then hands over to the enter timeline.
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/models/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "navigation/NavMeshAgent.h"
 #include "navigation/NavMeshPath.h"
 

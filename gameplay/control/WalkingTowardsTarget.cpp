@@ -1,15 +1,15 @@
 #include "gameplay/control/WalkingTowardsTarget.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Quaternion.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "gameplay/hud/UIManager.h"
-#include "services/world/DestinationTarget.h"
-#include "services/world/PathFollower.h"
-#include "services/world/PathRequester.h"
+#include "packages/DestinationTarget.h"
+#include "packages/PathFollower.h"
+#include "packages/PathRequester.h"
 
 namespace game {
 

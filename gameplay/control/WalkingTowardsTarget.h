@@ -3,10 +3,10 @@
 // over to the enter timeline.
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/models/Animator.h"
+#include "engine/models/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace platform {
 class PathRequester;

@@ -2,7 +2,7 @@
 // The gameplay HUD. Only the notifications the vehicles and the car-entry walk use are here so far.
 #include <string>
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 #include "shell/SceneLoader.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "gameplay/missions/MissionData.h"
 
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The mission component of each mission zone. Only what the vehicles use is here so far.
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Transform.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Transform.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "gameplay/missions/MissionManager.h"
 
-#include "engine/Statics.h"
+#include "engine/core/Statics.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The city scene's mission system. Only what the officer and the vehicles call is here so far.
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "gameplay/world/Pedestrian.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "gameplay/world/PedestrianSystemManager.h"
 
 namespace game::PedestrianSystem {

@@ -1,8 +1,8 @@
 #pragma once
 // One pedestrian of the street. Only the stop, walk-on and removal that the officer and the
 // vehicles use are here so far.
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace game::PedestrianSystem {
 

@@ -1,6 +1,6 @@
 #include "gameplay/world/PedestrianSpawner.h"
 
-#include "engine/Statics.h"
+#include "engine/core/Statics.h"
 
 namespace game::PedestrianSystem {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The moving zone that spawns and removes pedestrians around the player. Only what the vehicles
 // read is here so far.
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 #include "gameplay/world/PedestrianSystemManager.h"
 
 namespace game::PedestrianSystem {

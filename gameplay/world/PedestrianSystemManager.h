@@ -1,7 +1,7 @@
 #pragma once
 // Owner of a pedestrian loop: templates, waypoints, limit and count. Only the count is here so far.
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
 
 namespace game::PedestrianSystem {
 

@@ -4,7 +4,7 @@
 // transform. Deterministic: the same calls give the same positions.
 #include <vector>
 
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 #include "navigation/NavMeshAreas.h"
 #include "navigation/NavMeshPath.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The navigation queries the game calls, on the current engine's scene mesh (built by NavigationSystem).
 // Without an engine or a mesh every query fails (false) and leaves the result empty; none crashes.
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 #include "navigation/NavMeshAreas.h"
 #include "navigation/NavMeshHit.h"
 #include "navigation/NavMeshPath.h"

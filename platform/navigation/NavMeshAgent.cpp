@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "navigation/NavAgentMotor.h"
 #include "navigation/NavMeshData.h"
 #include "navigation/NavigationSystem.h"

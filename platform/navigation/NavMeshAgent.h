@@ -6,9 +6,9 @@
 // meaningful in the same frame.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Vector.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/math/Vector.h"
 #include "navigation/NavMeshAreas.h"
 #include "navigation/NavMeshPath.h"
 

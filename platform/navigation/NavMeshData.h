@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 #include "navigation/NavMeshAreas.h"
 #include "navigation/NavMeshBuildSettings.h"
 #include "navigation/NavMeshPath.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 
 namespace engine {
 

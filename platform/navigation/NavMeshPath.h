@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 #include "navigation/NavMeshHit.h"
 
 namespace engine {

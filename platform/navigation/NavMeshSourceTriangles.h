@@ -2,7 +2,7 @@
 // Geometry a nav mesh is baked from.
 #include <vector>
 
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 #include "navigation/NavMeshAreas.h"
 
 namespace engine {

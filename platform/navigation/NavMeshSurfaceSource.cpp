@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Transform.h"
+#include "engine/core/Transform.h"
 #include "navigation/NavMeshSourceTriangles.h"
 #include "navigation/NavigationSystem.h"
 

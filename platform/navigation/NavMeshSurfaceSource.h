@@ -2,9 +2,9 @@
 // Marks an object's box as navigation source geometry: walkable ground (its top becomes mesh in `area`) or
 // an obstacle carved out of the mesh. The box is centre/size in the object's local frame, placed by the
 // object's world transform; only the yaw of the rotation is used (ground and buildings stand upright).
-#include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Vector.h"
+#include "engine/core/Component.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/math/Vector.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "navigation/NavigationSystem.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "navigation/NavMeshAreas.h"
 #include "navigation/NavMeshData.h"
 #include "navigation/NavMeshSourceTriangles.h"

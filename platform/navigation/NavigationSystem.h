@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "navigation/NavMeshBuildSettings.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "physics/Collider.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "physics/PhysicsSystem.h"
 
 namespace engine {

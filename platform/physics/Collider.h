@@ -7,10 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Geometry.h"
-#include "engine/Quaternion.h"
-#include "engine/Vector.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
 #include "physics/PhysicsTypes.h"
 #include "physics/RaycastHit.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // One point of a contact between two colliders.
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/Geometry.h"
-#include "engine/Vector.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Vector.h"
 #include "physics/QueryTriggerInteraction.h"
 #include "physics/RaycastHit.h"
 

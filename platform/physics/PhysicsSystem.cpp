@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Transform.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "physics/Collider.h"
 #include "physics/Collision.h"
 #include "physics/Rigidbody.h"

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RaycastHit.h"
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/Quaternion.h"
-#include "engine/Vector.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
 #include "physics/ContactPoint.h"
 #include "physics/ForceMode.h"
 #include "physics/JointSpring.h"

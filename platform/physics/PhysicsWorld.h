@@ -13,9 +13,9 @@
 #include <span>
 #include <vector>
 
-#include "engine/Geometry.h"
-#include "engine/Quaternion.h"
-#include "engine/Vector.h"
+#include "engine/math/Geometry.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
 #include "physics/PhysicsTypes.h"
 
 namespace engine {

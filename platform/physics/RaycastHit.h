@@ -1,6 +1,6 @@
 #pragma once
 // What a ray cast found.
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 
 namespace engine {
 

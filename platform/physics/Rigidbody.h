@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Quaternion.h"
-#include "engine/Vector.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
 #include "physics/ForceMode.h"
 #include "physics/PhysicsTypes.h"
 #include "physics/RigidbodyConstraints.h"

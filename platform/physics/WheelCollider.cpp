@@ -1,7 +1,7 @@
 #include "physics/WheelCollider.h"
 
-#include "engine/Engine.h"
-#include "engine/Transform.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "physics/PhysicsSystem.h"
 
 namespace engine {

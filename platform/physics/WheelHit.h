@@ -1,6 +1,6 @@
 #pragma once
 // Where a WheelCollider touches the ground.
-#include "engine/Vector.h"
+#include "engine/math/Vector.h"
 
 namespace engine {
 

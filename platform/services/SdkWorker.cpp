@@ -7,7 +7,7 @@
 #include <queue>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/core/Debug.h"
 
 namespace platform {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <optional>
 
-#include "engine/Application.h"
-#include "services/IMobileAds.h"
+#include "engine/core/Application.h"
+#include "services/mobileads/IMobileAds.h"
 
 namespace {
 

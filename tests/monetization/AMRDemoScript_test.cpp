@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <mutex>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/PlayerPrefs.h"
 #include "monetization/AdsManager.h"
 #include "monetization/ThreadDispatcher.h"
 #include "services/ServiceRegistry.h"

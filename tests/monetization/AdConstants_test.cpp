@@ -5,18 +5,18 @@
 #include <future>
 #include <optional>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/KeyValueStore.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/SceneManager.h"
-#include "engine/Trace.h"
-#include "engine/UI.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Trace.h"
+#include "engine/ui/UI.h"
 #include "monetization/EventSystemEnabler.h"
 #include "monetization/MonetizationDebugger.h"
-#include "services/IConnectivity.h"
+#include "services/connectivity/IConnectivity.h"
 #include "services/ServiceRegistry.h"
 #include "services/android/SimulatedAndroidBridge.h"
 

@@ -7,16 +7,16 @@
 #include <atomic>
 #include <mutex>
 
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/PlayerPrefs.h"
 #include "monetization/AdConstants.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AnalyticsManager.h"
 #include "monetization/ThreadDispatcher.h"
 #include "services/ServiceRegistry.h"
-#include "services/SimulatedFullScreenAd.h"
-#include "services/SimulatedMobileAds.h"
+#include "services/mobileads/SimulatedFullScreenAd.h"
+#include "services/mobileads/SimulatedMobileAds.h"
 #include "services/analytics/IAppAnalytics.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "AdsManagerFixture.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/store/PlayerPrefs.h"
 #include "monetization/AdsRemoteSettings.h"
 #include "monetization/AnalyticsManager.h"
 #include "monetization/AppOpenAdapter.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AdsManagerFixture.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "monetization/AnalyticsManager.h"
 #include "monetization/FirebaseManager.h"
 #include "services/ServiceRegistry.h"

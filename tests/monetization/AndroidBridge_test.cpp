@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Trace.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/Trace.h"
 #include "monetization/MobileToast.h"
 #include "monetization/MonetizationLogger.h"
 #include "services/ServiceRegistry.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "AdsManagerFixture.h"
-#include "engine/Input.h"
+#include "engine/ui/Input.h"
 #include "monetization/AppOpenAdapter.h"
 
 namespace kit_test {

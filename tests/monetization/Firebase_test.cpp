@@ -6,9 +6,9 @@
 #include <thread>
 #include <type_traits>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/Trace.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Trace.h"
 #include "monetization/FirebaseManager.h"
 #include "services/ServiceRegistry.h"
 #include "services/analytics/SimulatedAnalyticsMessaging.h"

@@ -6,11 +6,11 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/SceneManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/SceneManager.h"
 #include "monetization/AdsRemoteSettings.h"
 #include "monetization/FetchRemoteSettings.h"
 #include "monetization/MissionRemoteSettings.h"

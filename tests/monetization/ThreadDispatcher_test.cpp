@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/SceneManager.h"
-#include "engine/Trace.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Trace.h"
 #include "monetization/AnalyticsManager.h"
 #include "monetization/SafeCallback.h"
 #include "services/ServiceRegistry.h"

@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "engine/Engine.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PlayerPrefs.h"
 
 namespace {
 

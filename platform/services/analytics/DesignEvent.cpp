@@ -3,9 +3,9 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/Debug.h"
-#include "engine/Statics.h"
-#include "engine/Trace.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Trace.h"
 #include "services/ServiceRegistry.h"
 #include "services/analytics/DesignEventService.h"
 

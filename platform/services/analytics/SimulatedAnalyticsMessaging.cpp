@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 #include "services/SeededRandom.h"
 
 namespace platform {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Debug.h"
-#include "engine/Trace.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Trace.h"
 
 namespace platform {
 namespace {

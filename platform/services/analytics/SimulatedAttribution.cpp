@@ -1,6 +1,6 @@
 #include "services/analytics/SimulatedAttribution.h"
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 
 namespace platform {
 namespace {

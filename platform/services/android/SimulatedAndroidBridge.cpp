@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "engine/Application.h"
-#include "engine/Trace.h"
+#include "engine/core/Application.h"
+#include "engine/core/Trace.h"
 #include "services/ServiceRegistry.h"
 
 namespace platform {

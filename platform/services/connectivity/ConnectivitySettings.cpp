@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/JsonFile.h"
+#include "engine/content/JsonFile.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-#include "services/NetworkMode.h"
+#include "services/connectivity/NetworkMode.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 #include "services/HttpClient.h"
 
 namespace platform {

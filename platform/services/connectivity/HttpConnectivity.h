@@ -6,7 +6,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "services/IConnectivity.h"
+#include "services/connectivity/IConnectivity.h"
 #include "services/SdkWorker.h"
 #include "services/connectivity/ConnectivitySettings.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "services/IConnectivity.h"
+#include "services/connectivity/IConnectivity.h"
 #include "services/LatencyRange.h"
 #include "services/SdkWorker.h"
 

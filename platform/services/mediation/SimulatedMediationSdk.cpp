@@ -1,7 +1,7 @@
 #include "services/mediation/SimulatedMediationSdk.h"
 
-#include "engine/Debug.h"
-#include "engine/Trace.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Trace.h"
 
 namespace platform {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "services/ScreenRect.h"
+#include "services/mobileads/ScreenRect.h"
 #include "services/SdkWorker.h"
 #include "services/SeededRandom.h"
 #include "services/mediation/IMediationSdk.h"

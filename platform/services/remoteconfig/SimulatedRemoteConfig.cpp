@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 #include "services/HttpClient.h"
 
 namespace platform {

@@ -1,8 +1,8 @@
 #pragma once
 // A four-wheeled car body built in code: a box body and four wheel colliders on child objects.
-#include "engine/GameObject.h"
-#include "engine/Quaternion.h"
-#include "engine/Transform.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Quaternion.h"
+#include "engine/core/Transform.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"
 #include "physics/WheelCollider.h"

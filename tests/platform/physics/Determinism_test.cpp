@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "CarRig.h"
-#include "engine/Content.h"
-#include "engine/Engine.h"
-#include "engine/SceneManager.h"
+#include "engine/content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/SphereCollider.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "PhysicsFixture.h"
-#include "engine/Content.h"
-#include "engine/Debug.h"
+#include "engine/content/Content.h"
+#include "engine/core/Debug.h"
 #include "physics/CapsuleCollider.h"
 #include "physics/Collider.h"
 #include "physics/MeshCollider.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 namespace physics_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 #include "services/analytics/SimulatedAnalyticsMessaging.h"
 #include "services/analytics/SimulatedAppAnalytics.h"
 #include "services/analytics/SimulatedAttribution.h"

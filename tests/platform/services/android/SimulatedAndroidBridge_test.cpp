@@ -7,8 +7,8 @@
 #include <optional>
 #include <thread>
 
-#include "engine/Application.h"
-#include "engine/Trace.h"
+#include "engine/core/Application.h"
+#include "engine/core/Trace.h"
 #include "services/ServiceRegistry.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 #include "platform/services/connectivity/LoopbackHttpServer.h"
 
 namespace {

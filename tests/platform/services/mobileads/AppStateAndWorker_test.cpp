@@ -4,7 +4,7 @@
 
 #include "platform/services/mobileads/EventRecorder.h"
 #include "services/SdkWorker.h"
-#include "services/SimulatedMobileAds.h"
+#include "services/mobileads/SimulatedMobileAds.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "services/SimulatedAdScreen.h"
+#include "services/mobileads/SimulatedAdScreen.h"
 
 #include <gtest/gtest.h>
 
 #include <mutex>
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/UI.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/UI.h"
 #include "platform/services/mobileads/EventRecorder.h"
 #include "services/ServiceRegistry.h"
-#include "services/SimulatedAdServices.h"
-#include "services/SimulatedMobileAds.h"
+#include "services/mobileads/SimulatedAdServices.h"
+#include "services/mobileads/SimulatedMobileAds.h"
 #include "services/mediation/SimulatedMediationSdk.h"
 
 namespace {

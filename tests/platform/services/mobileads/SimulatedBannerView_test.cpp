@@ -1,9 +1,9 @@
-#include "services/SimulatedBannerView.h"
+#include "services/mobileads/SimulatedBannerView.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/services/mobileads/EventRecorder.h"
-#include "services/SimulatedMobileAds.h"
+#include "services/mobileads/SimulatedMobileAds.h"
 
 namespace {
 

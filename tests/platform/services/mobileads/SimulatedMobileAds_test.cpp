@@ -1,11 +1,11 @@
-#include "services/SimulatedMobileAds.h"
+#include "services/mobileads/SimulatedMobileAds.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <optional>
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 #include "platform/services/mobileads/EventRecorder.h"
 
 namespace {

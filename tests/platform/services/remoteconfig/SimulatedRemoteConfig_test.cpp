@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 #include "platform/services/connectivity/LoopbackHttpServer.h"
 
 namespace {

@@ -1,0 +1,113 @@
+#pragma once
+// Components: the game's behaviour lives in subclasses of Component.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Coroutine.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view t) const;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool e);
+    // Enabled and on an object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Delayed calls keyed by the method's name. They keep firing while the object is inactive
+    // and the component disabled; destroying the object drops them.
+    void Invoke(std::string_view methodName, float seconds, std::function<void()> fn);
+    void InvokeRepeating(std::string_view methodName, float seconds, float rate, std::function<void()> fn);
+    void CancelInvoke(std::string_view methodName);
+    void CancelInvoke();
+    bool IsInvoking(std::string_view methodName) const;
+    bool IsInvoking() const;
+
+    // Timed sequences. The first segment runs inside this call.
+    CoroutineHandle StartCoroutine(Coroutine co);
+    void StopCoroutine(const CoroutineHandle& h);
+    void StopAllCoroutines();
+
+    // Callbacks. Only overridden per-frame callbacks cost anything: the base versions mark
+    // themselves unused and the engine drops the component from that list.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() { unused_ |= kUpdateBit; }
+    virtual void FixedUpdate() { unused_ |= kFixedUpdateBit; }
+    virtual void LateUpdate() { unused_ |= kLateUpdateBit; }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationQuit() {}
+    // Each frame of an enabled Animator on the same object, once per layer (goals set here are recorded).
+    virtual void OnAnimatorIK(int /*layerIndex*/) {}
+
+    // The registered type name (content and scene dumps).
+    virtual const char* TypeName() const { return "Component"; }
+
+    static constexpr std::uint8_t kUpdateBit = 1, kFixedUpdateBit = 2, kLateUpdateBit = 4;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    std::uint8_t unused_ = 0;
+    int listIndex_[3] = {-1, -1, -1};
+};
+
+using Behaviour = Component;
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_ ? gameObject_->GetComponentInParent<T>() : nullptr;
+}
+}  // namespace engine

@@ -1,0 +1,675 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Component.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Input.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/math/Random.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-6;
+constexpr std::uint8_t kListBits[3] = {Component::kFixedUpdateBit, Component::kUpdateBit, Component::kLateUpdateBit};
+enum { kFixedList = 0, kUpdateList = 1, kLateList = 2 };
+
+void CollectActiveSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* c : go->transform()->children())
+        if (c->gameObject()->activeSelf()) CollectActiveSubtree(c->gameObject(), out);
+}
+void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* c : go->transform()->children()) CollectSubtree(c->gameObject(), out);
+}
+}  // namespace
+
+Engine::Engine() : Engine(Options{}) {}
+
+Engine::Engine(Options options) : frameTime_(options.frameTime), clock_(std::move(options.clock)) {
+    assert(!g_current && "one Engine at a time");
+    g_current = this;
+    if (!clock_) clock_ = std::make_unique<VirtualClock>();
+    ResetStatics();
+    Time::Reset();
+    SceneManager::Reset();
+    Random::InitState(options.seed);
+    if (!options.store) {
+        ownedStore_ = std::make_unique<MemoryKeyValueStore>();
+        options.store = ownedStore_.get();
+    }
+    PlayerPrefs::SetStore(options.store);
+    startReal_ = lastReal_ = clock_->Now();
+    persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    persistent_->loaded_ = true;
+    trace::SetClock(0.0f, 0);
+}
+
+Engine::~Engine() {
+    for (Scene* s : loadedScenes()) DestroySceneObjects(*s);
+    for (auto& s : coroutines_)
+        if (s->handle) {
+            s->handle.destroy();
+            s->handle = nullptr;
+        }
+    coroutines_.clear();
+    invokes_.clear();
+    active_.reset();
+    persistent_.reset();
+    limbo_.reset();
+    systemOrder_.clear();
+    systems_.clear();
+    ResetStatics();
+    SceneManager::Reset();
+    PlayerPrefs::SetStore(nullptr);
+    g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no Engine");
+    return *g_current;
+}
+Engine* Engine::TryCurrent() { return g_current; }
+
+double Engine::realTime() const { return clock_->Now() - startReal_; }
+
+Scene* Engine::targetScene() {
+    if (constructionScene_) return constructionScene_;
+    if (active_) return active_.get();
+    if (!limbo_) {
+        limbo_ = std::make_unique<Scene>("", -1);
+        limbo_->loaded_ = true;
+    }
+    return limbo_.get();
+}
+
+std::vector<Scene*> Engine::loadedScenes() const {
+    std::vector<Scene*> out;
+    if (active_) out.push_back(active_.get());
+    if (persistent_) out.push_back(persistent_.get());
+    if (limbo_) out.push_back(limbo_.get());
+    return out;
+}
+
+bool Engine::Boot(int buildIndex) { return SceneManager::LoadNow(buildIndex); }
+
+// ---------------------------------------------------------------- frame loop
+
+void Engine::StepFrame() {
+    if (auto* vc = virtualClock()) vc->Advance(frameTime_);
+    Frame();
+}
+
+void Engine::RunFrames(int n) {
+    for (int i = 0; i < n && !quitRequested; ++i) StepFrame();
+}
+
+void Engine::RunSeconds(float seconds) {
+    double end = realTime() + seconds - kTimeEpsilon;
+    while (realTime() < end && !quitRequested) StepFrame();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        StepFrame();
+    }
+    return pred();
+}
+
+void Engine::Frame() {
+    double now = clock_->Now();
+    double realDt = std::max(0.0, now - lastReal_);
+    lastReal_ = now;
+    ++frameCount_;
+    float unscaledDt = static_cast<float>(realDt);
+    float dt = std::min(unscaledDt, Time::maximumDeltaTime) * Time::timeScale;
+    gameTime_ += dt;
+    unscaledTime_ += unscaledDt;
+    Time::frameCount = static_cast<int>(frameCount_);
+    Time::unscaledDeltaTime = unscaledDt;
+    Time::deltaTime = dt;
+    Time::time = static_cast<float>(gameTime_);
+    Time::unscaledTime = static_cast<float>(unscaledTime_);
+    Time::realtimeSinceStartup = static_cast<float>(realTime());
+    Time::timeSinceLevelLoad = static_cast<float>(gameTime_ - levelLoadTime_);
+    trace::SetClock(Time::time, frameCount_);
+
+    // 1. fixed steps
+    RunStarts();
+    FixedSteps();
+    // 2. Start, then Update
+    RunStarts();
+    RunList(kUpdateList);
+    // 3. delayed calls, then coroutines waiting on the frame or on seconds
+    RunInvokes();
+    ResumeFrameWaits();
+    // 4. LateUpdate
+    RunList(kLateList);
+    for (EngineSystem* s : systemOrder_) s->LateFrame();
+    // 5. presentation, end of frame, destroys, scene switches
+    if (presentHook) presentHook();
+    ResumeWaiting(WaitKind::EndOfFrame);
+    ProcessDestroys();
+    SceneManager::ProcessEndOfFrame();
+    Input::EndFrame();
+    CompactLists();
+    std::erase_if(coroutines_, [](const std::shared_ptr<CoroutineState>& s) { return s->done; });
+}
+
+void Engine::FixedSteps() {
+    const float frameDt = Time::deltaTime;
+    while (fixedTime_ + Time::fixedDeltaTime <= gameTime_ + kTimeEpsilon) {
+        fixedTime_ += Time::fixedDeltaTime;
+        Time::fixedTime = static_cast<float>(fixedTime_);
+        Time::time = Time::fixedTime;
+        Time::deltaTime = Time::fixedDeltaTime;
+        Time::inFixedTimeStep = true;
+        RunList(kFixedList);
+        for (EngineSystem* s : systemOrder_) s->FixedStep(Time::fixedDeltaTime);
+        ResumeWaiting(WaitKind::FixedStep);
+    }
+    Time::inFixedTimeStep = false;
+    Time::deltaTime = frameDt;
+    Time::time = static_cast<float>(gameTime_);
+}
+
+void Engine::RunStarts() {
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& r : batch) {
+            Component* c = r.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::RunList(int list) {
+    auto& v = lists_[list];
+    const std::uint8_t bit = kListBits[list];
+    const size_t n = v.size();
+    for (size_t k = 0; k < n; ++k) {
+        Component* c = v[k];
+        if (!c || !c->started_) continue;
+        switch (list) {
+            case kFixedList: c->FixedUpdate(); break;
+            case kUpdateList: c->Update(); break;
+            default: c->LateUpdate(); break;
+        }
+        if (v[k] == c && (c->unused_ & bit)) {
+            v[k] = nullptr;
+            c->listIndex_[list] = -1;
+            listDirty_[list] = true;
+        }
+    }
+}
+
+void Engine::CompactLists() {
+    for (int i = 0; i < 3; ++i) {
+        if (!listDirty_[i]) continue;
+        auto& v = lists_[i];
+        size_t w = 0;
+        for (size_t r = 0; r < v.size(); ++r) {
+            if (!v[r]) continue;
+            v[r]->listIndex_[i] = static_cast<int>(w);
+            v[w++] = v[r];
+        }
+        v.resize(w);
+        listDirty_[i] = false;
+    }
+}
+
+void Engine::Register(Component* c) {
+    for (int i = 0; i < 3; ++i) {
+        if ((c->unused_ & kListBits[i]) || c->listIndex_[i] >= 0) continue;
+        c->listIndex_[i] = static_cast<int>(lists_[i].size());
+        lists_[i].push_back(c);
+    }
+}
+
+void Engine::Unregister(Component* c) {
+    for (int i = 0; i < 3; ++i) {
+        int idx = c->listIndex_[i];
+        if (idx < 0) continue;
+        lists_[i][static_cast<size_t>(idx)] = nullptr;
+        c->listIndex_[i] = -1;
+        listDirty_[i] = true;
+    }
+}
+
+// ---------------------------------------------------------------- activation
+
+void Engine::OnComponentAttached(Component* c) {
+    if (constructing()) return;
+    GameObject* go = c->gameObject();
+    if (!go->activeInHierarchy()) return;
+    c->awoken_ = true;
+    c->Awake();
+    if (c->enabled_ && !c->onEnableCalled_ && go->activeInHierarchy() && !c->IsDestroyRequested())
+        EnableComponent(c);
+}
+
+void Engine::OnActiveChanged(GameObject* go, bool nowActive) {
+    std::vector<GameObject*> objs;
+    CollectActiveSubtree(go, objs);
+    for (GameObject* g : objs) {
+        if (nowActive)
+            Activate(g);
+        else
+            Deactivate(g);
+    }
+}
+
+void Engine::Activate(GameObject* go) {
+    go->everActivated_ = true;
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        if (c->IsDestroyRequested()) continue;
+        if (!go->activeInHierarchy()) return;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->onEnableCalled_ && go->activeInHierarchy()) EnableComponent(c);
+    }
+}
+
+void Engine::Deactivate(GameObject* go) {
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        if (c->onEnableCalled_) DisableComponent(c, false);
+        StopAllCoroutines(c);
+    }
+}
+
+void Engine::EnableComponent(Component* c) {
+    c->onEnableCalled_ = true;
+    Register(c);
+    if (!c->started_ && !c->startQueued_) {
+        c->startQueued_ = true;
+        pendingStart_.emplace_back(c);
+    }
+    c->OnEnable();
+}
+
+void Engine::DisableComponent(Component* c, bool stopCoroutines) {
+    if (!c->onEnableCalled_) return;
+    c->onEnableCalled_ = false;
+    Unregister(c);
+    c->OnDisable();
+    if (stopCoroutines) StopAllCoroutines(c);
+}
+
+void Engine::OnEnabledChanged(Component* c, bool enabled) {
+    GameObject* go = c->gameObject();
+    if (!go || !c->awoken_ || !go->activeInHierarchy() || constructing()) return;
+    if (enabled && !c->onEnableCalled_)
+        EnableComponent(c);
+    else if (!enabled)
+        DisableComponent(c, false);
+}
+
+void Engine::EndConstruction(const std::vector<GameObject*>& roots) {
+    assert(constructing_ > 0);
+    --constructing_;
+    if (constructing_ > 0) return;
+    for (GameObject* r : roots)
+        if (r && r->activeInHierarchy()) OnActiveChanged(r, true);
+}
+
+// ---------------------------------------------------------------- destroy
+
+void Engine::Destroy(Object* obj, float delay) {
+    if (!obj) return;
+    if (delay > 0.0f) {
+        timedDestroy_.push_back({Ref<Object>(obj), gameTime_ + delay});
+        return;
+    }
+    if (obj->IsDestroyRequested()) return;
+    if (dynamic_cast<Transform*>(obj)) {
+        Debug::LogError("Destroying the Transform component is not allowed: destroy the GameObject instead.");
+        return;
+    }
+    obj->MarkDestroyRequested();
+    pendingDestroy_.emplace_back(obj);
+}
+
+void Engine::DestroyImmediate(Object* obj) {
+    if (!obj) return;
+    if (dynamic_cast<Transform*>(obj)) return;
+    obj->MarkDestroyRequested();
+    DestroyNow(obj);
+}
+
+void Engine::ProcessDestroys() {
+    if (!timedDestroy_.empty()) {
+        std::vector<TimedDestroy> keep;
+        for (auto& t : timedDestroy_) {
+            if (!t.target) continue;
+            if (t.due <= gameTime_ + kTimeEpsilon)
+                Destroy(t.target.get(), 0.0f);
+            else
+                keep.push_back(t);
+        }
+        timedDestroy_ = std::move(keep);
+    }
+    while (!pendingDestroy_.empty()) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (auto& r : batch)
+            if (Object* o = r.get()) DestroyNow(o);
+    }
+}
+
+void Engine::DestroyNow(Object* obj) {
+    if (auto* go = dynamic_cast<GameObject*>(obj))
+        DestroyGameObjectNow(go);
+    else if (auto* c = dynamic_cast<Component*>(obj))
+        DestroyComponentNow(c);
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    GameObject* go = c->gameObject();
+    if (c->onEnableCalled_) DisableComponent(c, false);
+    StopAllCoroutines(c);
+    CancelInvoke(c, "", true);
+    if (c->awoken_) c->OnDestroy();
+    Unregister(c);
+    c->anchor()->object = nullptr;
+    auto& comps = go->components_;
+    auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
+    if (it != comps.end()) comps.erase(it);
+}
+
+void Engine::DestroyGameObjectNow(GameObject* root) {
+    std::vector<GameObject*> objs;
+    CollectSubtree(root, objs);
+    for (GameObject* g : objs) g->MarkDestroyRequested();
+    for (GameObject* g : objs) {
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->onEnableCalled_) DisableComponent(c, false);
+            StopAllCoroutines(c);
+            CancelInvoke(c, "", true);
+        }
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->awoken_) c->OnDestroy();
+        }
+    }
+    for (GameObject* g : objs) {
+        for (auto& c : g->components_) {
+            Unregister(c.get());
+            c->anchor()->object = nullptr;
+        }
+        g->anchor()->object = nullptr;
+    }
+    Scene* scene = root->scene();
+    if (Transform* p = root->transform()->parent())
+        std::erase(p->children_, root->transform());
+    else if (scene)
+        scene->RemoveRoot(root);
+    root->transform()->parent_ = nullptr;
+    // Children first, so no transform outlives the parent it points at.
+    for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
+        GameObject* g = *it;
+        Scene* s = g->scene();
+        if (!s) continue;
+        auto& v = s->objects_;
+        auto f = std::find_if(v.begin(), v.end(), [g](auto& p) { return p.get() == g; });
+        if (f != v.end()) v.erase(f);
+    }
+}
+
+void Engine::DestroySceneObjects(Scene& scene) {
+    // OnDisable/OnDestroy may make new objects in the dying scene (effects, lazy singletons): they go
+    // too, with their callbacks. The passes are bounded in case every OnDestroy makes another object.
+    for (int pass = 0; pass < 16 && !scene.roots_.empty(); ++pass) {
+        auto roots = scene.roots_;
+        for (GameObject* r : roots)
+            if (r->anchor()->object) DestroyGameObjectNow(r);
+    }
+    // Whatever is left (made endlessly, or hung under a dying parent) must not stay in the frame lists.
+    for (auto& g : scene.objects_) {
+        for (auto& c : g->components_) {
+            StopAllCoroutines(c.get());
+            CancelInvoke(c.get(), "", true);
+            Unregister(c.get());
+        }
+    }
+    scene.objects_.clear();
+    scene.roots_.clear();
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    if (go->transform()->parent()) {
+        Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+        return;
+    }
+    if (go->scene() != persistent_.get()) MoveToScene(go, persistent_.get());
+}
+
+void Engine::MoveToScene(GameObject* go, Scene* scene) {
+    Scene* from = go->scene();
+    if (from == scene || !scene) return;
+    std::vector<GameObject*> objs;
+    CollectSubtree(go, objs);
+    if (from && !go->transform()->parent()) from->RemoveRoot(go);
+    for (GameObject* g : objs) {
+        Scene* s = g->scene();
+        if (s) {
+            auto& v = s->objects_;
+            auto f = std::find_if(v.begin(), v.end(), [g](auto& p) { return p.get() == g; });
+            if (f != v.end()) {
+                scene->objects_.push_back(std::move(*f));
+                v.erase(f);
+            }
+        }
+        g->scene_ = scene;
+    }
+    if (!go->transform()->parent()) scene->AddRoot(go);
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void Engine::Invoke(Component* owner, std::string_view name, float delay, float rate, std::function<void()> fn) {
+    invokes_.push_back(
+        InvokeEntry{Ref<Component>(owner), owner, std::string(name), gameTime_ + delay, rate, std::move(fn), false, ++invokeSeq_});
+}
+
+void Engine::CancelInvoke(Component* owner, std::string_view name, bool all) {
+    for (auto& e : invokes_)
+        if (e.ownerKey == owner && (all || e.name == name)) e.cancelled = true;
+}
+
+bool Engine::IsInvoking(const Component* owner, std::string_view name, bool any) const {
+    for (auto& e : invokes_)
+        if (!e.cancelled && e.ownerKey == owner && e.owner && (any || e.name == name)) return true;
+    return false;
+}
+
+void Engine::RunInvokes() {
+    if (invokes_.empty()) return;
+    std::vector<std::pair<double, std::uint64_t>> due;
+    for (auto& e : invokes_)
+        if (!e.cancelled && e.due <= gameTime_ + kTimeEpsilon) due.emplace_back(e.due, e.seq);
+    std::sort(due.begin(), due.end());
+    for (auto& [when, seq] : due) {
+        auto it = std::lower_bound(invokes_.begin(), invokes_.end(), seq,
+                                   [](const InvokeEntry& e, std::uint64_t s) { return e.seq < s; });
+        if (it == invokes_.end() || it->seq != seq || it->cancelled) continue;
+        if (!it->owner) {
+            it->cancelled = true;
+            continue;
+        }
+        std::function<void()> fn = it->fn;
+        if (it->rate < 0.0f)
+            it->cancelled = true;
+        else
+            it->due += std::max(it->rate, 1e-4f);
+        fn();
+    }
+    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+}
+
+// ---------------------------------------------------------------- coroutines
+
+CoroutineHandle Engine::StartCoroutine(Component* owner, Coroutine co) {
+    if (!co.valid()) return {};
+    if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy()) {
+        Debug::LogError("Coroutine couldn't be started because the game object '" +
+                        (owner && owner->gameObject() ? owner->gameObject()->name() : std::string("?")) +
+                        "' is inactive!");
+        return {};
+    }
+    auto s = std::make_shared<CoroutineState>();
+    s->handle = co.release();
+    s->handle.promise().state = s.get();
+    s->owner = Ref<Component>(owner);
+    s->self = s;
+    coroutines_.push_back(s);
+    Resume(s);
+    return CoroutineHandle(s);
+}
+
+bool Engine::StartNested(CoroutineState* parent, Coroutine::Handle child) {
+    auto s = std::make_shared<CoroutineState>();
+    s->handle = child;
+    s->handle.promise().state = s.get();
+    s->owner = parent->owner;
+    s->self = s;
+    s->parent = parent->self;
+    parent->child = s;
+    coroutines_.push_back(s);
+    Resume(s);
+    if (s->done) {
+        parent->child.reset();
+        return false;  // ran to its end at once: the parent goes on without suspending
+    }
+    parent->wait = WaitKind::Child;
+    return true;
+}
+
+void Engine::SetWait(CoroutineState* s, WaitKind kind, double value, std::function<bool()> pred,
+                     std::shared_ptr<AsyncOperation> op) {
+    s->wait = kind;
+    s->frameSet = frameCount_;
+    s->pred = std::move(pred);
+    s->op = std::move(op);
+    if (kind == WaitKind::Seconds)
+        s->until = gameTime_ + value;
+    else if (kind == WaitKind::Realtime)
+        s->until = realTime() + value;
+}
+
+void Engine::WaitOnHandle(CoroutineState* s, std::weak_ptr<CoroutineState> target) {
+    s->wait = WaitKind::Handle;
+    s->target = target;
+    if (auto t = target.lock()) t->waiters.push_back(s->self);
+}
+
+void Engine::Resume(std::shared_ptr<CoroutineState> s) {
+    if (s->done || s->running || !s->handle) return;
+    if (s->stopped || !s->owner) {
+        Finish(s.get());
+        return;
+    }
+    s->wait = WaitKind::None;
+    s->running = true;
+    s->handle.resume();
+    s->running = false;
+    if (s->handle.done() || s->stopped) Finish(s.get());
+}
+
+void Engine::Finish(CoroutineState* s) {
+    if (s->done) return;
+    s->done = true;
+    std::shared_ptr<CoroutineState> keep = s->self.lock();
+    if (s->child) {
+        auto c = s->child;
+        s->child.reset();
+        KillCoroutine(c.get());
+    }
+    if (s->handle) {
+        s->handle.destroy();
+        s->handle = nullptr;
+    }
+    if (auto parent = s->parent.lock()) {
+        if (parent->child.get() == s) {
+            parent->child.reset();
+            if (parent->wait == WaitKind::Child && !parent->stopped) Resume(parent);
+        }
+    }
+    auto waiters = std::move(s->waiters);
+    for (auto& w : waiters)
+        if (auto ws = w.lock(); ws && ws->wait == WaitKind::Handle && ws->target.lock().get() == s) Resume(ws);
+}
+
+void Engine::KillCoroutine(CoroutineState* s) {
+    if (s->done) return;
+    s->stopped = true;
+    if (!s->running) Finish(s);
+}
+
+void Engine::StopCoroutine(const CoroutineHandle& h) {
+    if (auto s = h.lock()) KillCoroutine(s.get());
+}
+
+void Engine::StopAllCoroutines(Component* owner) {
+    std::vector<std::shared_ptr<CoroutineState>> mine;
+    for (auto& s : coroutines_)
+        if (!s->done && s->owner.get() == owner) {
+            s->stopped = true;
+            mine.push_back(s);
+        }
+    for (auto& s : mine) KillCoroutine(s.get());
+}
+
+void Engine::ResumeWaiting(WaitKind kind) {
+    std::vector<std::shared_ptr<CoroutineState>> ready;
+    for (auto& s : coroutines_)
+        if (!s->done && s->wait == kind) ready.push_back(s);
+    for (auto& s : ready)
+        if (s->wait == kind) Resume(s);
+}
+
+void Engine::ResumeFrameWaits() {
+    if (coroutines_.empty()) return;
+    const double now = realTime();
+    auto snapshot = coroutines_;
+    for (auto& s : snapshot) {
+        if (s->done || s->running) continue;
+        if (!s->owner) {
+            KillCoroutine(s.get());
+            continue;
+        }
+        if (s->frameSet >= frameCount_) continue;
+        bool go = false;
+        switch (s->wait) {
+            case WaitKind::NextFrame: go = true; break;
+            case WaitKind::Seconds: go = gameTime_ + kTimeEpsilon >= s->until; break;
+            case WaitKind::Realtime: go = now + kTimeEpsilon >= s->until; break;
+            case WaitKind::Until: go = s->pred && s->pred(); break;
+            case WaitKind::Async: go = s->op && s->op->isDone(); break;
+            default: break;
+        }
+        if (go) Resume(s);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/core/Trace.h"
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+
+namespace engine::trace {
+namespace {
+std::mutex g_mutex;
+std::ofstream g_file;
+bool g_capturing = false;
+std::vector<nlohmann::json> g_captured;
+std::atomic<float> g_time{0.0f};
+std::atomic<long long> g_frame{0};
+}  // namespace
+
+void Emit(std::string_view kind, nlohmann::json fields) {
+    nlohmann::json rec = nlohmann::json::object();
+    rec["t"] = g_time.load(std::memory_order_relaxed);
+    rec["frame"] = g_frame.load(std::memory_order_relaxed);
+    rec["kind"] = std::string(kind);
+    if (fields.is_object()) {
+        for (auto& [k, v] : fields.items()) rec[k] = v;
+    }
+    std::lock_guard lock(g_mutex);
+    if (g_file.is_open()) {
+        g_file << rec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        g_file.flush();
+    }
+    if (g_capturing) g_captured.push_back(std::move(rec));
+}
+
+bool OpenFile(const std::string& path) {
+    std::lock_guard lock(g_mutex);
+    if (g_file.is_open()) g_file.close();
+    if (path.empty()) return true;
+    g_file.open(path, std::ios::out | std::ios::trunc);
+    return g_file.is_open();
+}
+
+void Close() { OpenFile(""); }
+
+void StartCapture() {
+    std::lock_guard lock(g_mutex);
+    g_capturing = true;
+    g_captured.clear();
+}
+
+void StopCapture() {
+    std::lock_guard lock(g_mutex);
+    g_capturing = false;
+}
+
+std::vector<nlohmann::json> Captured() {
+    std::lock_guard lock(g_mutex);
+    return g_captured;
+}
+
+std::vector<nlohmann::json> Captured(std::string_view kind) {
+    std::lock_guard lock(g_mutex);
+    std::vector<nlohmann::json> out;
+    for (auto& r : g_captured)
+        if (r["kind"] == kind) out.push_back(r);
+    return out;
+}
+
+void ClearCaptured() {
+    std::lock_guard lock(g_mutex);
+    g_captured.clear();
+}
+
+void SetClock(float gameTime, long long frame) {
+    g_time.store(gameTime, std::memory_order_relaxed);
+    g_frame.store(frame, std::memory_order_relaxed);
+}
+
+}  // namespace engine::trace

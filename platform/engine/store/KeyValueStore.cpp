@@ -1,0 +1,498 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Trace.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using detail::StoredMap;
+using detail::StoredValue;
+
+namespace {
+
+const char* TypeName(const StoredValue& v) {
+    switch (v.index()) {
+        case 0:
+            return "int";
+        case 1:
+            return "float";
+        default:
+            return "string";
+    }
+}
+
+void EmitWrite(const std::string& key, const StoredValue& v) {
+    nlohmann::json value = std::visit([](const auto& x) { return nlohmann::json(x); }, v);
+    trace::Emit("store_write", {{"key", key}, {"type", TypeName(v)}, {"value", std::move(value)}});
+}
+
+void EmitDelete(const std::string& key) { trace::Emit("store_delete", {{"key", key}}); }
+
+template <class T>
+T Lookup(const StoredMap& values, const std::string& key, T def) {
+    auto it = values.find(key);
+    if (it == values.end()) return def;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return def;
+}
+
+// Bitwise, so that 0.0 -> -0.0 and NaN payload changes still count as changes.
+bool SameBits(const StoredValue& a, const StoredValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* f = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+std::vector<std::string> KeysOf(const StoredMap& values) {
+    std::vector<std::string> keys;
+    keys.reserve(values.size());
+    for (const auto& [k, v] : values) keys.push_back(k);
+    return keys;
+}
+
+}  // namespace
+
+// ---- MemoryKeyValueStore -------------------------------------------------------------------------------
+
+int MemoryKeyValueStore::GetInt(const std::string& key, int def) const {
+    std::lock_guard lock(mutex_);
+    return Lookup(values_, key, def);
+}
+float MemoryKeyValueStore::GetFloat(const std::string& key, float def) const {
+    std::lock_guard lock(mutex_);
+    return Lookup(values_, key, def);
+}
+std::string MemoryKeyValueStore::GetString(const std::string& key, std::string def) const {
+    std::lock_guard lock(mutex_);
+    return Lookup(values_, key, std::move(def));
+}
+void MemoryKeyValueStore::SetInt(const std::string& key, int value) { Put(key, value); }
+void MemoryKeyValueStore::SetFloat(const std::string& key, float value) { Put(key, value); }
+void MemoryKeyValueStore::SetString(const std::string& key, std::string value) { Put(key, std::move(value)); }
+
+void MemoryKeyValueStore::Put(const std::string& key, StoredValue value) {
+    std::lock_guard lock(mutex_);
+    EmitWrite(key, value);
+    values_.insert_or_assign(key, std::move(value));
+}
+
+bool MemoryKeyValueStore::HasKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return values_.count(key) != 0;
+}
+
+void MemoryKeyValueStore::DeleteKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (values_.erase(key) != 0) EmitDelete(key);
+}
+
+std::vector<std::string> MemoryKeyValueStore::Keys() const {
+    std::lock_guard lock(mutex_);
+    return KeysOf(values_);
+}
+
+// ---- SqliteKeyValueStore -------------------------------------------------------------------------------
+
+namespace {
+
+// Bump together with a migration; a file from a newer build is kept aside rather than misread.
+constexpr int kSchemaVersion = 1;
+constexpr int kApplicationId = 0x43505046;  // "CPPF": marks the file as ours
+
+// `value` is declared BLOB so SQLite applies no affinity: a REAL column would silently store integral
+// doubles as integers and turn -0.0 into 0, and a numeric one would turn the string "12" into 12.
+// The CHECK keeps every row decodable; integrity_check verifies it on open.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs ("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "type TEXT NOT NULL, "
+    "value BLOB NOT NULL, "
+    "CHECK ((type = 'int' AND typeof(value) = 'integer' AND value BETWEEN -2147483648 AND 2147483647) OR "
+    "(type = 'float' AND (typeof(value) = 'real' OR "
+    "(typeof(value) = 'integer' AND value BETWEEN 0 AND 4294967295))) OR "
+    "(type = 'string' AND typeof(value) = 'text'))"
+    ") WITHOUT ROWID";
+
+// Only a wait for another process (a second game instance, a backup tool); our own writes never contend.
+constexpr int kBusyTimeoutMs = 1000;
+
+enum class Failure { None, NotAStore, Fatal };
+
+Failure Classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+            return Failure::NotAStore;
+        default:
+            return Failure::Fatal;
+    }
+}
+
+std::string Describe(sqlite3* db, int rc) {
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return msg + " (sqlite code " + std::to_string(rc) + ")";
+}
+
+// Steps SQL to completion, handing each row to ON_ROW. Returns SQLITE_OK or the failing code.
+int Query(sqlite3* db, const char* sql, const std::function<void(sqlite3_stmt*)>& onRow = {}) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        if (onRow) onRow(stmt);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
+}
+
+std::optional<StoredValue> Decode(const std::string& type, sqlite3_stmt* stmt, int col) {
+    const int storage = sqlite3_column_type(stmt, col);
+    if (type == "int" && storage == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, col);
+        if (v >= INT_MIN && v <= INT_MAX) return StoredValue(static_cast<int>(v));
+    } else if (type == "float" && storage == SQLITE_FLOAT) {
+        return StoredValue(static_cast<float>(sqlite3_column_double(stmt, col)));
+    } else if (type == "float" && storage == SQLITE_INTEGER) {
+        const sqlite3_int64 bits = sqlite3_column_int64(stmt, col);
+        if (bits >= 0 && bits <= UINT32_MAX)
+            return StoredValue(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+    } else if (type == "string" && storage == SQLITE_TEXT) {
+        return StoredValue(ColumnText(stmt, col));
+    }
+    return std::nullopt;
+}
+
+// Binds the value as it will be decoded above. SQLite turns a NaN double into NULL, so NaNs go in as their
+// raw bit pattern; every other float widens to double exactly and comes back bit for bit.
+int BindValue(sqlite3_stmt* stmt, int col, const StoredValue& v) {
+    if (const int* i = std::get_if<int>(&v)) return sqlite3_bind_int64(stmt, col, *i);
+    if (const float* f = std::get_if<float>(&v)) {
+        if (std::isnan(*f)) return sqlite3_bind_int64(stmt, col, std::bit_cast<std::uint32_t>(*f));
+        return sqlite3_bind_double(stmt, col, static_cast<double>(*f));
+    }
+    const std::string& s = std::get<std::string>(v);
+    return sqlite3_bind_text64(stmt, col, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+int BindKey(sqlite3_stmt* stmt, const std::string& key) {
+    return sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Runs a bound write in autocommit mode (one statement = one transaction) unless binding already failed,
+// and leaves the statement reusable either way.
+int RunWrite(sqlite3_stmt* stmt, int bindRc) {
+    int rc = bindRc;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
+}
+
+struct Opened {
+    Failure failure = Failure::None;
+    std::string reason;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    StoredMap values;
+};
+
+// Closing a damaged file must not write to it: skip the close-time checkpoint so the bytes we keep aside
+// are exactly what was found.
+void Abandon(sqlite3* db) {
+    if (!db) return;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(db);
+}
+
+Opened TryOpen(const std::string& path) {
+    Opened out;
+    sqlite3* db = nullptr;
+    auto fail = [&](Failure kind, std::string reason) {
+        Abandon(db);
+        Opened f;
+        f.failure = kind;
+        f.reason = std::move(reason);
+        return f;
+    };
+    auto failRc = [&](int rc, const char* what) {
+        return fail(Classify(rc), std::string(what) + ": " + Describe(db, rc));
+    };
+
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(Failure::Fatal, "cannot open: " + Describe(db, rc));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // SQLite quietly falls back to read-only when the file isn't writable; every later write would fail.
+    if (sqlite3_db_readonly(db, "main") == 1) return fail(Failure::Fatal, "file is not writable");
+
+    // Nothing up to the schema check writes the main file, so a file we end up keeping aside is untouched.
+    int objects = 0;
+    rc = Query(db, "SELECT count(*) FROM sqlite_master",
+               [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
+    if (rc != SQLITE_OK) return failRc(rc, "cannot read");
+
+    std::string firstProblem;
+    rc = Query(db, "PRAGMA integrity_check(1)", [&](sqlite3_stmt* s) { firstProblem = ColumnText(s, 0); });
+    if (rc != SQLITE_OK) return failRc(rc, "integrity check");
+    if (firstProblem != "ok") {
+        std::replace(firstProblem.begin(), firstProblem.end(), '\n', ' ');
+        return fail(Failure::NotAStore, "integrity check failed: " + firstProblem);
+    }
+
+    int appId = 0, version = 0;
+    std::string tableSql;
+    rc = Query(db, "PRAGMA application_id", [&](sqlite3_stmt* s) { appId = sqlite3_column_int(s, 0); });
+    if (rc == SQLITE_OK)
+        rc = Query(db, "PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+    if (rc == SQLITE_OK)
+        rc = Query(db, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'prefs'",
+                   [&](sqlite3_stmt* s) { tableSql = ColumnText(s, 0); });
+    if (rc != SQLITE_OK) return failRc(rc, "cannot read schema");
+
+    const bool fresh = objects == 0 && appId == 0 && version == 0;
+    if (!fresh) {
+        // Exactly our one table: a stray trigger or another app's tables mean this is not our file.
+        if (appId != kApplicationId || version != kSchemaVersion || objects != 1 || tableSql != kCreateTable)
+            return fail(Failure::NotAStore, "unexpected schema (application_id " + std::to_string(appId) +
+                                                ", version " + std::to_string(version) + ", " +
+                                                std::to_string(objects) + " schema objects)");
+    }
+
+    // WAL + synchronous=FULL: each commit is fsynced before Set returns, and a kill mid-commit leaves a
+    // torn WAL tail that recovery discards. If WAL is unavailable (some filesystems), the rollback journal
+    // with FULL sync gives the same guarantees, only slower.
+    rc = Query(db, "PRAGMA journal_mode = WAL");
+    if (rc == SQLITE_OK) rc = Query(db, "PRAGMA synchronous = FULL");
+    if (rc != SQLITE_OK) return failRc(rc, "cannot configure");
+
+    if (fresh) {
+        const std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                                   "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                   "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
+        rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string reason = "cannot create store: " + Describe(db, rc);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return fail(Failure::Fatal, std::move(reason));
+        }
+    }
+
+    StoredMap values;
+    std::size_t skipped = 0;
+    rc = Query(db, "SELECT key, type, value FROM prefs", [&](sqlite3_stmt* s) {
+        if (auto v = Decode(ColumnText(s, 1), s, 2))
+            values.insert_or_assign(ColumnText(s, 0), std::move(*v));
+        else
+            ++skipped;
+    });
+    if (rc != SQLITE_OK) return failRc(rc, "cannot load");
+    if (skipped)
+        Debug::LogError("prefs store '" + path + "': skipped " + std::to_string(skipped) + " bad rows");
+
+    rc = sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
+                            SQLITE_PREPARE_PERSISTENT, &out.upsert, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
+                                &out.remove, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(out.upsert);
+        return fail(Failure::Fatal, "cannot prepare statements: " + Describe(db, rc));
+    }
+    out.db = db;
+    out.values = std::move(values);
+    return out;
+}
+
+// Anything but a clear "no such file" counts as taken: never risk landing on an existing name.
+bool Exists(const std::string& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// Moves FILE (and any journal next to it, which belongs to it) to FILE.corrupt-<N> for the first N whose
+// names are all free. link() refuses to replace an existing name, so nothing kept earlier is overwritten.
+bool KeepAside(const std::string& file, std::string* keptAs, std::string* why) {
+    static constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+    for (int n = 1; n < 100000; ++n) {
+        const std::string target = file + ".corrupt-" + std::to_string(n);
+        bool taken = Exists(target);
+        for (const char* s : kSidecars) taken = taken || Exists(target + s);
+        if (taken) continue;
+
+        if (::link(file.c_str(), target.c_str()) == 0) {
+            if (::unlink(file.c_str()) != 0) {
+                *why = "cannot remove '" + file + "' after copying it aside: " + std::strerror(errno);
+                return false;
+            }
+        } else if (errno == EEXIST) {
+            continue;
+        } else if (std::rename(file.c_str(), target.c_str()) != 0) {  // filesystems without hard links
+            *why = "cannot rename '" + file + "' to '" + target + "': " + std::strerror(errno);
+            return false;
+        }
+        // A journal left beside a fresh file would be replayed into it, so it must move too.
+        for (const char* s : kSidecars) {
+            const std::string from = file + s;
+            if (Exists(from) && std::rename(from.c_str(), (target + s).c_str()) != 0) {
+                *why = "cannot move '" + from + "' aside: " + std::strerror(errno);
+                return false;
+            }
+        }
+        *keptAs = target;
+        return true;
+    }
+    *why = "no free name to keep '" + file + "' aside";
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& dir, std::string* error) {
+    std::string ignored;
+    std::string& err = error ? *error : ignored;
+    err.clear();
+    if (dir.empty()) {
+        err = "prefs store: empty data folder path";
+        return nullptr;
+    }
+
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir, ec)) {
+        err = "prefs store: cannot create data folder '" + dir +
+              "': " + (ec ? ec.message() : std::string("exists and is not a folder"));
+        return nullptr;
+    }
+    const std::string path = (fs::path(dir) / kFileName).string();
+
+    Opened opened = TryOpen(path);
+    if (opened.failure == Failure::NotAStore) {
+        std::string keptAs, why;
+        if (!KeepAside(path, &keptAs, &why)) {
+            err = "prefs store '" + path + "' is unreadable (" + opened.reason +
+                  ") and could not be kept aside: " + why;
+            Debug::LogError(err);
+            return nullptr;
+        }
+        err = "prefs store '" + path + "' was unreadable (" + opened.reason + "); kept it as '" + keptAs +
+              "' and started a fresh store";
+        Debug::LogError(err);
+        opened = TryOpen(path);
+    }
+    if (opened.failure != Failure::None) {
+        const std::string msg = "prefs store '" + path + "': " + opened.reason;
+        err = err.empty() ? msg : err + "; then " + msg;
+        return nullptr;
+    }
+    return std::unique_ptr<SqliteKeyValueStore>(
+        new SqliteKeyValueStore(path, opened.db, opened.upsert, opened.remove, std::move(opened.values)));
+}
+
+SqliteKeyValueStore::SqliteKeyValueStore(std::string path, sqlite3* db, sqlite3_stmt* upsert,
+                                         sqlite3_stmt* remove, StoredMap values)
+    : path_(std::move(path)), db_(db), upsert_(upsert), remove_(remove), values_(std::move(values)) {}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(remove_);
+    sqlite3_close_v2(db_);
+}
+
+int SqliteKeyValueStore::GetInt(const std::string& key, int def) const {
+    std::lock_guard lock(mutex_);
+    return Lookup(values_, key, def);
+}
+float SqliteKeyValueStore::GetFloat(const std::string& key, float def) const {
+    std::lock_guard lock(mutex_);
+    return Lookup(values_, key, def);
+}
+std::string SqliteKeyValueStore::GetString(const std::string& key, std::string def) const {
+    std::lock_guard lock(mutex_);
+    return Lookup(values_, key, std::move(def));
+}
+void SqliteKeyValueStore::SetInt(const std::string& key, int value) { Put(key, value); }
+void SqliteKeyValueStore::SetFloat(const std::string& key, float value) { Put(key, value); }
+void SqliteKeyValueStore::SetString(const std::string& key, std::string value) { Put(key, std::move(value)); }
+
+void SqliteKeyValueStore::Put(const std::string& key, StoredValue value) {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    // Games re-set unchanged values every frame; don't pay an fsync for those.
+    if (it == values_.end() || !SameBits(it->second, value)) {
+        int rc = BindKey(upsert_, key);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert_, 2, TypeName(value), -1, SQLITE_STATIC);
+        if (rc == SQLITE_OK) rc = BindValue(upsert_, 3, value);
+        rc = RunWrite(upsert_, rc);
+        if (rc != SQLITE_OK) {
+            Debug::LogError("prefs store '" + path_ + "': cannot write key '" + key +
+                            "': " + Describe(db_, rc));
+            return;
+        }
+        values_.insert_or_assign(key, value);
+    }
+    EmitWrite(key, value);
+}
+
+bool SqliteKeyValueStore::HasKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return values_.count(key) != 0;
+}
+
+void SqliteKeyValueStore::DeleteKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    const int rc = RunWrite(remove_, BindKey(remove_, key));
+    if (rc != SQLITE_OK) {
+        Debug::LogError("prefs store '" + path_ + "': cannot delete key '" + key + "': " + Describe(db_, rc));
+        return;
+    }
+    values_.erase(it);
+    EmitDelete(key);
+}
+
+void SqliteKeyValueStore::Save() {
+    std::lock_guard lock(mutex_);
+    int busy = 0;
+    const int rc = Query(db_, "PRAGMA wal_checkpoint(TRUNCATE)",
+                         [&](sqlite3_stmt* s) { busy = sqlite3_column_int(s, 0); });
+    if (rc != SQLITE_OK || busy != 0)
+        Debug::LogError("prefs store '" + path_ + "': checkpoint incomplete: " +
+                        (rc != SQLITE_OK ? Describe(db_, rc) : std::string("another reader is active")));
+}
+
+std::vector<std::string> SqliteKeyValueStore::Keys() const {
+    std::lock_guard lock(mutex_);
+    return KeysOf(values_);
+}
+
+}  // namespace engine

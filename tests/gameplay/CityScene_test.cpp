@@ -1,0 +1,153 @@
+// The city scene as the content ships it: it loads cleanly, its vehicles are registered and parked, and
+// the officer's double walks round the central block to the police car's door over the baked mesh.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "GameplayScene.h"
+#include "engine/content/Content.h"
+#include "engine/models/Light.h"
+#include "engine/content/SceneDump.h"
+#include "gameplay/control/Player.h"
+#include "gameplay/control/PoliceLights.h"
+#include "gameplay/control/VehicleManager.h"
+#include "gameplay/control/VehiclePlayer.h"
+#include "gameplay/control/VehicleSelect.h"
+#include "gameplay/control/WalkTowardsCarDoorHandler.h"
+#include "gameplay/hud/UIManager.h"
+#include "navigation/NavMesh.h"
+
+namespace gameplay_test {
+namespace {
+
+using game::VehiclePlayer;
+
+class CitySceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Content::SetRoot(CITYPATROL_CONTENT_DIR);
+        std::string error;
+        ASSERT_TRUE(engine::Content::LoadProject(&error)) << error;
+        engine::Debug::StartCapture();
+        const int index = engine::SceneManager::GetBuildIndexByName("New Environment");
+        ASSERT_GE(index, 0);
+        ASSERT_TRUE(engine_.Boot(index));
+        engine_.StepFrame();
+    }
+    void TearDown() override { engine::Debug::StopCapture(); }
+    static VehiclePlayer* Vehicle(const std::string& name) {
+        GameObject* go = GameObject::Find(name);
+        return go ? go->GetComponent<VehiclePlayer>() : nullptr;
+    }
+    static std::string Errors() {
+        std::string out;
+        for (const auto& l : engine::Debug::Captured())
+            if (l.type == engine::LogType::Error || l.type == engine::LogType::Exception)
+                out += l.message + "\n";
+        return out;
+    }
+
+    engine::Engine engine_{FrameOptions(1.0f / 60.0f)};
+};
+
+TEST_F(CitySceneTest, LoadsWithoutErrorsAndRegistersEveryVehicleParked) {
+    EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "New Environment");
+    EXPECT_EQ(Errors(), "");
+    auto* registry = game::VehicleManager::Instance.get();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_EQ(registry->vehicleMap.size(), 5u);
+    std::set<int> carNumbers;
+    for (auto [name, type, tag] :
+         {std::tuple{"PoliceCar", game::VehicleType::Car, "Vehicle"},
+          std::tuple{"SportsCar", game::VehicleType::Car, "Vehicle"},
+          std::tuple{"Suv", game::VehicleType::Car, "Vehicle"},
+          std::tuple{"PoliceBike", game::VehicleType::Bike, "Bike"},
+          std::tuple{"PoliceHelicopter", game::VehicleType::Helicopter, "Helicopter"}}) {
+        VehiclePlayer* v = Vehicle(name);
+        ASSERT_NE(v, nullptr) << name;
+        EXPECT_EQ(registry->GetVehicleByGUID(v->VehicleGUID), v) << name;
+        EXPECT_EQ(v->VehicleName, name);
+        EXPECT_EQ(v->vehicleType(), type) << name;
+        EXPECT_FALSE(v->enabled()) << name << " must be parked";
+        ASSERT_TRUE(v->VehicleSelect) << name;
+        EXPECT_TRUE(v->VehicleSelect->gameObject()->CompareTag(tag)) << name;
+        if (type == game::VehicleType::Car) carNumbers.insert(v->VehicleSelect->VehicleNumber());
+        for (auto* ref :
+             {&v->EnterTimeline, &v->ExitTimeline, &v->WalkToCarNPC, &v->ParkingVfx, &v->m_VehicleDriver})
+            EXPECT_TRUE(*ref) << name;
+        EXPECT_TRUE(v->m_OutDoorPosition && v->m_SpawningPoint && v->CameraTarget && v->m_HudNavController)
+            << name;
+        EXPECT_FALSE(v->WalkToCarNPC->activeSelf()) << name;
+        EXPECT_FALSE(v->m_VehicleDriver->activeSelf()) << name;
+    }
+    EXPECT_EQ(carNumbers, (std::set<int>{0, 1, 2}));
+    ASSERT_NE(GameObject::Find("PoliceOfficer")->GetComponent<game::Player>(), nullptr);
+    const std::string dump = engine::DumpScenes().dump();
+    for (const char* path : {"PoliceCar/WalkToCarNPC", "PoliceHelicopter/EntryTrigger", "City/CentralBlock"})
+        EXPECT_NE(dump.find(path), std::string::npos) << path;
+}
+
+TEST_F(CitySceneTest, ParkedPoliceVehiclesStayDark) {
+    engine_.RunSeconds(1.0f);
+    for (const char* name : {"PoliceCar", "PoliceBike"}) {
+        auto* lights = Vehicle(name)->policeLights.get();
+        ASSERT_NE(lights, nullptr) << name;
+        EXPECT_FALSE(lights->activeLight);
+        for (auto& lamp : lights->RedLights) EXPECT_FALSE(lamp->enabled()) << name;
+        for (auto& lamp : lights->BlueLights) EXPECT_FALSE(lamp->enabled()) << name;
+    }
+}
+
+TEST_F(CitySceneTest, TheDoubleWalksAroundTheCentralBlockToThePoliceCarsDoor) {
+    VehiclePlayer* car = Vehicle("PoliceCar");
+    const Vector3 officer = GameObject::Find("PoliceOfficer")->transform()->position();
+    const Vector3 door = car->m_OutDoorPosition->position();
+    engine::NavMeshPath planned;
+    ASSERT_TRUE(engine::NavMesh::CalculatePath(officer, door, engine::NavMesh::AllAreas, planned));
+    EXPECT_EQ(planned.status, engine::NavMeshPathStatus::PathComplete);
+    EXPECT_GT(planned.corners.size(), 2u);  // the block stands in the way
+
+    std::vector<std::string> timelines;
+    game::UIManager::EnterCarTimelineEnabled.Add(engine::Delegate<std::string>::Lambda(
+        this, "timeline", [&timelines](std::string guid) { timelines.push_back(guid); }));
+    game::UIManager::enterIndexGUID = car->VehicleGUID;
+    GameObject* walker = car->WalkToCarNPC.get();
+    walker->SetActive(true);
+    const double start = engine_.gameTime();
+    float widest = 0.0f;
+    ASSERT_TRUE(engine_.RunUntil(
+        [&] {
+            Vector3 p = walker->transform()->position();
+            EXPECT_FALSE(std::fabs(p.x) < 8.0f && std::fabs(p.z) < 8.0f)
+                << "inside the block at " << p.x << "," << p.z;
+            widest = std::max(widest, std::fabs(p.z));
+            return !walker->activeSelf();
+        },
+        60 * 12));
+    EXPECT_LT(engine_.gameTime() - start, game::WalkTowardsCarDoorHandler::kWalkTimeLimit)
+        << "walk took too long";
+    EXPECT_EQ(timelines, (std::vector<std::string>{car->VehicleGUID}));
+    EXPECT_LE(engine::Vector3::Distance(walker->transform()->position(), door), 1.5f);
+    EXPECT_GT(widest, 8.0f);
+    EXPECT_EQ(CountLogs(engine::LogType::Warning, "did not reach the door"), 0u);
+    EXPECT_TRUE(GameObject::Find("PoliceOfficer/Body")->activeSelf());
+}
+
+struct Ended {
+    int calls = 0;
+    void Count() { ++calls; }
+};
+
+TEST_F(CitySceneTest, TheEnterTimelineEndsWithTheOfficersNotification) {
+    Ended ended;
+    auto* player = GameObject::Find("PoliceOfficer")->GetComponent<game::Player>();
+    player->OnEnterCarAnimationEnd.Add(&ended, &Ended::Count);
+    Vehicle("Suv")->EnterTimeline->SetActive(true);
+    engine_.RunSeconds(2.4f);
+    EXPECT_EQ(ended.calls, 0);
+    engine_.RunSeconds(0.2f);
+    EXPECT_EQ(ended.calls, 1);
+}
+
+}  // namespace
+}  // namespace gameplay_test
