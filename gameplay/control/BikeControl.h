@@ -1,5 +1,5 @@
 #pragma once
-// The motorbike's riding model. Only the speed read by the vehicles is here so far.
+// The motorbike's riding model.
 #include "engine/core/Component.h"
 #include "engine/content/ComponentRegistry.h"
 

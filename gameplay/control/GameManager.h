@@ -1,6 +1,6 @@
 #pragma once
 // The controller of the city scene: control modes and the entering, leaving and swapping of
-// vehicles. Only the members the vehicles and the registry rely on are here so far.
+// vehicles.
 #include "engine/core/Component.h"
 #include "engine/content/ComponentRegistry.h"
 

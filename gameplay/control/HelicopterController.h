@@ -1,5 +1,5 @@
 #pragma once
-// The helicopter's flight controller. Only the tuning read by the vehicles is here so far.
+// The helicopter's flight controller.
 #include "engine/core/Component.h"
 #include "engine/content/ComponentRegistry.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The gameplay HUD. Only the notifications the vehicles and the car-entry walk use are here so far.
+// The gameplay HUD.
 #include <string>
 
 #include "engine/core/Event.h"

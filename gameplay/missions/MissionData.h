@@ -1,5 +1,5 @@
 #pragma once
-// The mission component of each mission zone. Only what the vehicles use is here so far.
+// The mission component of each mission zone.
 #include "engine/core/Component.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Transform.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The city scene's mission system. Only what the officer and the vehicles call is here so far.
+// The city scene's mission system.
 #include "engine/core/Component.h"
 #include "engine/content/ComponentRegistry.h"
 

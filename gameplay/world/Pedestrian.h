@@ -1,6 +1,5 @@
 #pragma once
-// One pedestrian of the street. Only the stop, walk-on and removal that the officer and the
-// vehicles use are here so far.
+// One pedestrian of the street.
 #include "engine/core/Component.h"
 #include "engine/content/ComponentRegistry.h"
 

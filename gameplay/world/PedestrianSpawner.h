@@ -1,6 +1,5 @@
 #pragma once
-// The moving zone that spawns and removes pedestrians around the player. Only what the vehicles
-// read is here so far.
+// The moving zone that spawns and removes pedestrians around the player.
 #include "engine/core/Component.h"
 #include "engine/content/ComponentRegistry.h"
 #include "gameplay/world/PedestrianSystemManager.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Owner of a pedestrian loop: templates, waypoints, limit and count. Only the count is here so far.
+// Owner of a pedestrian loop: templates, waypoints, limit and count.
 #include "engine/core/Component.h"
 #include "engine/content/ComponentRegistry.h"
 

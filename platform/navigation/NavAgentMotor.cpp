@@ -203,7 +203,7 @@ void NavAgentMotor::Step(float dt) {
 
 void NavAgentMotor::Turn(float dt) {
     if (PlanarLength(velocity_) < kMinTurnSpeed) return;
-    // Yaw 0 faces +z and 90 faces +x, as the imitated engine's rotation about y.
+    // Yaw 0 faces +z and 90 faces +x (our rotation about y).
     const float target = std::atan2(velocity_.x, velocity_.z) * 180.0f / 3.14159265358979f;
     float diff = std::fmod(target - rotationY_, 360.0f);
     if (diff > 180.0f) diff -= 360.0f;

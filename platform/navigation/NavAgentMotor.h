@@ -1,6 +1,6 @@
 #pragma once
 // Movement of one navigation agent over a NavMeshData, without scene objects: the state and per-step update
-// behind the imitated engine's NavMeshAgent. A scene component copies position()/rotationYDegrees() to its
+// behind our NavMeshAgent. A scene component copies position()/rotationYDegrees() to its
 // transform. Deterministic: the same calls give the same positions.
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
-// Navigation areas in the imitated engine's convention: area index i (0..kMaxAreas-1) is bit (1 << i) of
+// Navigation areas: area index i (0..kMaxAreas-1) is bit (1 << i) of
 // an area mask. Detour keeps the index as the polygon's area and the bit as its flags; Detour's flags are
-// 16 bits wide, so only the first 16 of the imitated engine's 32 areas exist here (Build rejects the rest).
+// 16 bits wide, so we have 16 areas (Build rejects the rest).
 namespace engine::NavMeshAreas {
 
 inline constexpr int Walkable = 0;

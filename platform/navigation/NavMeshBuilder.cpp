@@ -312,7 +312,7 @@ DetourNavMeshPtr NavMeshBuilder::Build(const NavMeshSourceTriangles& src, const 
     }
     const int nv = static_cast<int>(src.vertices.size());
     const int nt = src.triangleCount();
-    // Source code k is Recast area k; the imitated engine's "Not Walkable" area never becomes mesh.
+    // Source code k is Recast area k; the "Not Walkable" area never becomes mesh.
     std::vector<unsigned char> areas(static_cast<size_t>(nt));
     for (int t = 0; t < nt; ++t) {
         const unsigned char code = src.areaPerTriangle.empty()

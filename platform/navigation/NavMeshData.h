@@ -28,8 +28,8 @@ public:
     bool SamplePosition(Vector3 point, float maxDistance, int areaMask, Vector3* hitPosition) const;
     bool SamplePosition(Vector3 point, float maxDistance, int areaMask, NavMeshHit* hit) const;
 
-    // Endpoints are snapped to the mesh within queryExtents(). True for a complete or a partial path (the
-    // imitated engine's convention); the vector overload cannot tell them apart, the NavMeshPath one can.
+    // Endpoints are snapped to the mesh within queryExtents(). True for a complete or a partial
+    // path; the vector overload cannot tell them apart, the NavMeshPath one can.
     bool CalculatePath(Vector3 from, Vector3 to, int areaMask, std::vector<Vector3>* corners) const;
     bool CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath* path) const;
 

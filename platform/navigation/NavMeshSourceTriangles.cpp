@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-// Yaw in the imitated engine's left-handed convention: +90 degrees turns +z into +x.
+// Yaw in our left-handed convention: +90 degrees turns +z into +x.
 Vector3 RotateY(Vector3 v, float degrees) {
     const float r = degrees * std::numbers::pi_v<float> / 180.0f;
     const float c = std::cos(r);

@@ -31,8 +31,8 @@ struct NavMeshSourceTriangles {
 
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }
 
-    // A surface is walkable when (b - a) x (c - a) points up: clockwise seen from above, as in the
-    // imitated engine's meshes. Triangles facing down or steeper than the slope limit never become mesh.
+    // A surface is walkable when (b - a) x (c - a) points up: clockwise seen from above, as our
+    // meshes wind. Triangles facing down or steeper than the slope limit never become mesh.
     void AddTriangle(Vector3 a, Vector3 b, Vector3 c, unsigned char areaCode);
 
     // Upward-facing rectangle centred on center, rotated about y (degrees, clockwise seen from above).

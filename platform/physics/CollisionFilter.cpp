@@ -31,7 +31,7 @@ bool ChildShapesInteract(const btCollisionShape* s0, const btCollisionShape* s1)
     return a->filter->CollidersInteract(*a, *b);
 }
 
-// The imitated engine averages friction and bounciness of the two colliders.
+// A contact's friction and bounciness are the averages of the two colliders'.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int, int) {
     const ColliderRecord* a = ResolveCollider(w0);

@@ -1,6 +1,6 @@
 #pragma once
 // Which pairs interact, in one place for Bullet's broadphase and narrowphase, the contact tracker and the
-// wheels. The rules of the imitated engine: no pair within one body; two static colliders never meet; a
+// wheels. The rules: no pair within one body; two static colliders never meet; a
 // pair with a trigger needs a moving (kinematic or dynamic) body on one side; a solid pair needs a dynamic
 // body on one side; and the layer matrix must allow the two layers.
 #include <btBulletDynamicsCommon.h>

@@ -103,7 +103,7 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
             Emit(entering ? ContactEventType::TriggerEnter : ContactEventType::TriggerStay, p, {0, 0, 0}, 0, 0);
             return;
         }
-        // Resting pairs whose bodies all sleep stay in contact quietly, as in the imitated engine.
+        // Resting pairs whose bodies all sleep stay in contact quietly.
         if (!entering && Asleep(p.a->body) && Asleep(p.b->body)) return;
         const auto [from, to] = ranges[ci];
         const auto first = static_cast<std::uint32_t>(contacts_.size());

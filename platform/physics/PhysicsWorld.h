@@ -5,7 +5,7 @@
 // Deterministic: the same calls in the same order give bit-identical results. Single-threaded: call from
 // one thread. Calls on an invalid or stale handle do nothing and getters return defaults.
 //
-// Timing follows the imitated engine: forces, impulses and Move* requests are stored and take effect in
+// Timing: forces, impulses and Move* requests are stored and take effect in
 // the next Step; teleports (SetPosition/SetRotation) and velocity setters act at once. Contacts reported
 // after a Step are the ones found at that step's start (before its integration).
 #include <cstdint>

@@ -8,7 +8,7 @@
 namespace engine {
 
 void Coroutine::promise_type::unhandled_exception() {
-    // A throwing sequence ends; the frame loop goes on, as it would on the original platform.
+    // A throwing sequence ends, logged; the frame loop goes on.
     try {
         throw;
     } catch (const std::exception& e) {

@@ -2,7 +2,7 @@
 // Colors: Color (linear float RGBA, usually 0..1) and Color32 (8-bit RGBA), as in the engine.
 // Plain value types: safe from any thread.
 //
-// Differences from the C# engine, on purpose: Color() is opaque black (a = 1), and Color == is exact
+// Color() is opaque black (a = 1), and Color == is exact
 // (use Approximately() for a tolerance).
 #include <cstdint>
 #include <ostream>

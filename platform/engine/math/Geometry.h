@@ -240,7 +240,7 @@ struct Bounds {
 
 // ===========================================================================================================
 // 4x4 matrix, column-major: m[col * 4 + row]; (row, col) reads element m<row><col>. Transforms column
-// vectors: M * v. Matrix4x4() is identity (the C# engine's default is zero: use zero() for that).
+// vectors: M * v. Matrix4x4() is identity; zero() is the zero matrix.
 struct Matrix4x4 {
     float m[16];
 

@@ -1,5 +1,5 @@
 #pragma once
-// Scalar float math in the engine's conventions (the C# engine's Mathf): angles in degrees where the
+// Scalar float math in our conventions: angles in degrees where the
 // name says Angle, radians for the trigonometric wrappers, float everywhere.
 // Pure functions, no state: safe from any thread.
 #include <climits>

@@ -5,8 +5,8 @@
 // A positive angle about an axis turns clockwise when looking along the axis.
 // Plain value type: safe from any thread.
 //
-// Differences from the C# engine, on purpose: Quaternion() is identity, not (0,0,0,0).
-// == is the engine's: Dot(a, b) > 0.999999. q and -q are the same rotation but are NOT ==; compare
+// Quaternion() is identity, not (0,0,0,0).
+// == is approximate: Dot(a, b) > 0.999999. q and -q are the same rotation but are NOT ==; compare
 // rotations with Angle(a, b) when the sign may differ (Slerp, Lerp and LookRotation may return either).
 #include <ostream>
 #include <string>
