@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -683,8 +685,36 @@ TEST(SqliteKeyValueStoreTest, FolderThatCannotBeUsedIsReportedByPath) {
     EXPECT_EQ(ReadBytes(tmp / "file"), "x");
 }
 
+// Runs BODY where file permissions apply. As root (CI) that is a forked child that has become nobody,
+// inside a folder it owns; its failures print from the child and fail the test through its exit status.
+void WithoutPrivileges(const std::function<void(const std::string& dir)>& body) {
+    TempDir tmp;
+    if (::geteuid() != 0) {
+        body(tmp.path());
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(tmp.path().c_str(), kNobody, kNobody), 0) << std::strerror(errno);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0) << std::strerror(errno);
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
+            ::geteuid() == 0) {
+            std::fprintf(stderr, "cannot drop privileges: %s\n", std::strerror(errno));
+            ::_exit(2);
+        }
+        body(tmp.path());
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the unprivileged run failed (its messages are above), wait status " << status;
+}
+
 TEST(SqliteKeyValueStoreTest, ReadOnlyFolderOrFileIsReportedByPath) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
     struct Case {
         const char* name;
         bool withStore;  // an existing store inside
@@ -696,23 +726,24 @@ TEST(SqliteKeyValueStoreTest, ReadOnlyFolderOrFileIsReportedByPath) {
         {"read-only empty folder", false, rx, fs::perms::none},
         {"read-only file", true, fs::perms::owner_all, fs::perms::owner_read},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir tmp;
-        const std::string dir = tmp / "data";
-        if (c.withStore) {
-            OpenClean(dir)->SetInt("coins", 8);
-            fs::permissions(dir + "/prefs.sqlite", c.filePerms);
-        } else {
-            fs::create_directory(dir);
+    WithoutPrivileges([&](const std::string& root) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string dir = root + "/" + (c.withStore ? "with-store" : "empty");
+            if (c.withStore) {
+                OpenClean(dir)->SetInt("coins", 8);
+                fs::permissions(dir + "/prefs.sqlite", c.filePerms);
+            } else {
+                fs::create_directory(dir);
+            }
+            fs::permissions(dir, c.folderPerms);
+            std::string error;
+            EXPECT_TRUE(SqliteKeyValueStore::Open(dir, &error) == nullptr) << "opened anyway";
+            EXPECT_NE(error.find(dir), std::string::npos) << error;
+            fs::permissions(dir, fs::perms::owner_all);
+            EXPECT_EQ(KeptAside(dir), std::vector<std::string>{});
         }
-        fs::permissions(dir, c.folderPerms);
-        std::string error;
-        EXPECT_TRUE(SqliteKeyValueStore::Open(dir, &error) == nullptr) << "opened anyway";
-        EXPECT_NE(error.find(dir), std::string::npos) << error;
-        fs::permissions(dir, fs::perms::owner_all);
-        EXPECT_EQ(KeptAside(dir), std::vector<std::string>{});
-    }
+    });
 }
 
 TEST(SqliteKeyValueStoreTest, FileThatIsBusyOrNotAFileIsLeftAlone) {
