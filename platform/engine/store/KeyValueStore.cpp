@@ -537,12 +537,8 @@ bool SqliteKeyValueStore::HasKey(const std::string& key) const {
 
 void SqliteKeyValueStore::DeleteKey(const std::string& key) {
     std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    if (it != values_.end()) {
-        values_.erase(it);
-        pending_.insert_or_assign(key, std::nullopt);
-    }
-    const bool deleted = it != values_.end();
+    const bool deleted = values_.erase(key) != 0;
+    if (deleted) pending_.insert_or_assign(key, std::nullopt);
     FlushPending();
     if (deleted) EmitDelete(key);
 }

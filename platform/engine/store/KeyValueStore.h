@@ -32,8 +32,9 @@ public:
     virtual bool HasKey(const std::string& key) const = 0;
     virtual void DeleteKey(const std::string& key) = 0;
 
-    // Writes are already durable when Set/Delete return; Save additionally folds everything into the
-    // main file (e.g. before the app is backgrounded or a cloud backup copies the folder).
+    // Writes are already durable when Set/Delete return (unless the disk refused them; Save retries
+    // those); Save additionally folds everything into the main file (e.g. before the app is backgrounded
+    // or a cloud backup copies the folder).
     virtual void Save() = 0;
 
     // Sorted; for debug overlays and tests.
@@ -84,8 +85,9 @@ public:
     // Creates DIR (with parents) if needed. A file there that is not a readable store (not SQLite, a
     // format this SQLite refuses, another program's database, failing its integrity check) is renamed to
     // prefs.sqlite.corrupt-<N> (never overwritten or deleted, and left without new files beside it),
-    // reported through Debug::LogError and *error, and a fresh store is started. Returns nullptr, with *error naming the path, when the folder or file
-    // cannot be created, written or opened; in that case nothing on disk is touched.
+    // reported through Debug::LogError and *error, and a fresh store is started. Returns nullptr, with
+    // *error naming the path, when the folder or file cannot be created, written or opened (or is locked);
+    // in that case nothing on disk is touched.
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& dir, std::string* error);
 
     ~SqliteKeyValueStore() override;
