@@ -3,16 +3,16 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/content/JsonFile.h"
 #include "engine/core/Debug.h"
 
 namespace game {
 
 RemoteSettingsReader::RemoteSettingsReader(std::string_view record, std::string_view text) : record_(record) {
-    try {
-        doc_ = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(record_ + ": not valid JSON (" + e.what() + ")");
-    }
+    // Bounded: the text comes from the network or from a cache it filled.
+    std::string why;
+    if (!engine::ParseJson(text, &doc_, &why))
+        throw std::runtime_error(record_ + ": not valid JSON (" + why + ")");
     if (!doc_.is_object())
         throw std::runtime_error(record_ + ": expected a JSON object, got " + doc_.type_name());
 }
@@ -35,7 +35,9 @@ void RemoteSettingsReader::Read(const char* key, int* field) const {
         fits = it->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                it->get<std::int64_t>() <= std::numeric_limits<int>::max();
     if (!fits)
-        throw std::runtime_error(record_ + ": '" + key + "' must be a whole number, not " + it->dump());
+        throw std::runtime_error(record_ + ": '" + key + "' must be a whole number from " +
+                                 std::to_string(std::numeric_limits<int>::min()) + " to " +
+                                 std::to_string(std::numeric_limits<int>::max()) + ", not " + it->dump());
     *field = static_cast<int>(it->get<std::int64_t>());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <future>
 #include <map>
@@ -9,8 +10,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
+#include "engine/store/PlayerPrefs.h"
 #include "monetization/AdsRemoteSettings.h"
 #include "monetization/FetchRemoteSettings.h"
 #include "monetization/MissionRemoteSettings.h"
@@ -67,11 +68,24 @@ TEST(RemoteSettingsRecords, ReadingStartsFromTheDefaults) {
     EXPECT_EQ(m.FindThief, 0);
 }
 
+// A reply of DEPTH arrays inside one another.
+std::string Nested(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
 TEST(RemoteSettingsRecords, UnreadableTextIsAnErrorNamingRecordAndKey) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* mentions;
     } cases[] = {
+        {Nested(200000), "not valid JSON (nested deeper than"},
+        {R"({"NextInterstitialDelay":)" + Nested(300) + "}", "not valid JSON (nested deeper than"},
+        {R"({"NextInterstitialDelay":1e400})", "not valid JSON (number too large for a double: 1e400"},
+        {R"({"NextInterstitialDelay":1e300})", "'NextInterstitialDelay' must be a whole number"},
+        {R"({"NextInterstitialDelay":-1e300})", "'NextInterstitialDelay' must be a whole number"},
+        {R"({"RelexPanelDelayTime":18446744073709551615})", "'RelexPanelDelayTime' must be a whole number"},
+        {R"({"InGameInterstitialDelay":-2147483649})", "'InGameInterstitialDelay' must be a whole number"},
         {"{not json", "not valid JSON"},
         {"[1,2,3]", "expected a JSON object"},
         {"12345", "expected a JSON object"},
@@ -84,7 +98,7 @@ TEST(RemoteSettingsRecords, UnreadableTextIsAnErrorNamingRecordAndKey) {
     for (const auto& c : cases) {
         try {
             AdsRemoteSettings::FromJson(c.text);
-            ADD_FAILURE() << "no error for " << c.text;
+            ADD_FAILURE() << "no error for " << c.text.substr(0, 80);
         } catch (const std::runtime_error& e) {
             std::string what = e.what();
             EXPECT_EQ(what.rfind("AdsRemoteSettings: ", 0), 0u) << what;
@@ -92,6 +106,9 @@ TEST(RemoteSettingsRecords, UnreadableTextIsAnErrorNamingRecordAndKey) {
         }
     }
     EXPECT_THROW(MissionRemoteSettings::FromJson(R"({"EnableMissionManager":"yes"})"), std::runtime_error);
+    EXPECT_THROW(MissionRemoteSettings::FromJson(R"({"NotificationTimer":1e300})"), std::runtime_error);
+    EXPECT_EQ(AdsRemoteSettings::FromJson(R"({"NextInterstitialDelay":2147483647})").NextInterstitialDelay,
+              2147483647);
 }
 
 TEST(RemoteSettingsRecords, TheShippedConfigurationHoldsTheDefaults) {
@@ -196,8 +213,10 @@ TEST_F(RemoteFetchTest, ACachedRecordOfAnEarlierLaunchIsUsed) {
 }
 
 TEST_F(RemoteFetchTest, AnUnreadableCacheIsReplacedByTheDefaults) {
-    for (const char* bad : {"{broken", "[1,2]", R"({"ShowAdmobBanner":"no"})"}) {
-        SCOPED_TRACE(bad);
+    for (const std::string& bad :
+         {std::string("{broken"), std::string("[1,2]"), std::string(R"({"ShowAdmobBanner":"no"})"),
+          Nested(200000), std::string(R"({"NextInterstitialDelay":1e400})")}) {
+        SCOPED_TRACE(bad.substr(0, 40));
         RemoteSettingsCache::ResetForNewEngine();
         Debug::ClearCaptured();
         PlayerPrefs::SetString("RemoteValues", bad);
@@ -250,6 +269,37 @@ TEST_F(RemoteFetchTest, InvalidAdsTextResetsThatRecordAndEndsTheAttempt) {
     EXPECT_EQ(PlayerPrefs::GetString("RemoteValues"), kAdsDefaults) << "and the cache rewritten";
     EXPECT_FALSE(PlayerPrefs::HasKey("MissionRemoteValues"))
         << "the mission record is not applied in that attempt";
+}
+
+TEST_F(RemoteFetchTest, ADeeplyNestedReplyIsRefusedAsMalformed) {
+    // Nested inside the text of a key...
+    service->values["AdsSettings"] = Nested(200000);
+    service->values["MissionSettings"] = R"({"NotificationTimer":5})";
+    Fetch(Fetcher());
+    EXPECT_EQ(Count("Remote Config init failed: AdsRemoteSettings: not valid JSON (nested deeper than"), 1);
+    EXPECT_EQ(RemoteSettingsCache::Ads(), AdsRemoteSettings{});
+    EXPECT_FALSE(PlayerPrefs::HasKey("MissionRemoteValues"));
+}
+
+TEST_F(RemoteFetchTest, ADeeplyNestedConfigurationIsRefusedByTheStandIn) {
+    // ...or the whole configuration the stand-in fetches: refused before any key is read.
+    const std::string file = ::testing::TempDir() + "remote_settings_deep.json";
+    std::ofstream(file) << R"({"AdsSettings": {"NextInterstitialDelay": 30}, "Deep": )" << Nested(200000)
+                        << "}";
+    PlayerPrefs::SetString("MissionRemoteValues", R"({"NotificationTimer":40})");
+    platform::RemoteConfigSettings s;
+    s.defaultFile = file;
+    s.initLatency = std::chrono::milliseconds(0);
+    platform::ServiceRegistry::Provide<platform::IRemoteConfig>(
+        std::make_shared<platform::SimulatedRemoteConfig>(s));
+    GameObject::Create("RemoteConfig")->AddComponent<game::FetchRemoteSettings>();
+    ASSERT_TRUE(engine.RunUntil([] { return Debug::Contains("Remote Config init failed"); }, 1000000));
+    EXPECT_EQ(
+        Count("Remote Config init failed: remote config " + file + ": not valid JSON (nested deeper than"),
+        1);
+    EXPECT_EQ(RemoteSettingsCache::Ads(), AdsRemoteSettings{}) << "the defaults apply";
+    EXPECT_EQ(RemoteSettingsCache::Mission().NotificationTimer, 40) << "the cache stays as it was";
+    std::remove(file.c_str());
 }
 
 TEST_F(RemoteFetchTest, AFailedFetchLeavesRecordsAndCacheAlone) {

@@ -1,5 +1,9 @@
 #include "engine/content/ComponentRegistry.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
@@ -54,12 +58,38 @@ bool Fail(std::string* err, const LoadContext& ctx, const std::string& what) {
     return false;
 }
 
+bool ReadInt(const nlohmann::json& v, int* out, const LoadContext& ctx, std::string* err) {
+    constexpr auto kMin = std::numeric_limits<int>::min();
+    constexpr auto kMax = std::numeric_limits<int>::max();
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(kMax))
+            return Fail(err, ctx, "integer " + v.dump() + " out of range");
+    } else if (v.is_number_integer()) {
+        if (v.get<std::int64_t>() < kMin || v.get<std::int64_t>() > kMax)
+            return Fail(err, ctx, "integer " + v.dump() + " out of range");
+    } else {
+        return Fail(err, ctx, "expected an integer");
+    }
+    *out = static_cast<int>(v.get<std::int64_t>());
+    return true;
+}
+
+bool ReadFloat(const nlohmann::json& v, float* out, const LoadContext& ctx, std::string* err) {
+    if (!v.is_number()) return Fail(err, ctx, "expected a number");
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return Fail(err, ctx, "number " + v.dump() + " out of range for a float");
+    *out = static_cast<float>(d);
+    return true;
+}
+
 bool ReadFloats(const nlohmann::json& v, float* out, int n, const LoadContext& ctx, std::string* err) {
     if (!v.is_array() || static_cast<int>(v.size()) != n)
         return Fail(err, ctx, "expected an array of " + std::to_string(n) + " numbers");
     for (int i = 0; i < n; ++i) {
-        if (!v[static_cast<size_t>(i)].is_number()) return Fail(err, ctx, "expected numbers");
-        out[i] = v[static_cast<size_t>(i)].get<float>();
+        const auto& e = v[static_cast<size_t>(i)];
+        if (!e.is_number()) return Fail(err, ctx, "expected numbers");
+        if (!ReadFloat(e, &out[i], ctx, err)) return false;
     }
     return true;
 }
@@ -68,14 +98,18 @@ bool ReadFloats(const nlohmann::json& v, float* out, int n, const LoadContext& c
 namespace {
 bool ReadConstant(const nlohmann::json& a, ArgKind kind, BindArg* out) {
     switch (kind) {
-        case ArgKind::Int:
-            if (!a.is_number_integer()) return false;
-            *out = a.get<int>();
+        case ArgKind::Int: {
+            int i = 0;
+            if (!detail::ReadInt(a, &i, LoadContext{}, nullptr)) return false;
+            *out = i;
             return true;
-        case ArgKind::Float:
-            if (!a.is_number()) return false;
-            *out = a.get<float>();
+        }
+        case ArgKind::Float: {
+            float f = 0;
+            if (!detail::ReadFloat(a, &f, LoadContext{}, nullptr)) return false;
+            *out = f;
             return true;
+        }
         case ArgKind::String:
             if (!a.is_string()) return false;
             *out = a.get<std::string>();

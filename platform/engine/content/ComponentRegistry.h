@@ -179,6 +179,10 @@ private:
 namespace detail {
 bool Fail(std::string* err, const LoadContext& ctx, const std::string& what);
 bool ReadFloats(const nlohmann::json& v, float* out, int n, const LoadContext& ctx, std::string* err);
+// A number that the field's type holds exactly as written (integers) or within its range (floats);
+// anything else is a bad value, never a silent wrap or infinity.
+bool ReadInt(const nlohmann::json& v, int* out, const LoadContext& ctx, std::string* err);
+bool ReadFloat(const nlohmann::json& v, float* out, const LoadContext& ctx, std::string* err);
 template <class T>
 concept HasRecordReflect = requires(TypeBuilder<T>& b) { T::Reflect(b); };
 }  // namespace detail
@@ -186,17 +190,17 @@ concept HasRecordReflect = requires(TypeBuilder<T>& b) { T::Reflect(b); };
 template <>
 struct FieldTraits<int> {
     static bool Read(const nlohmann::json& v, int& out, LoadContext& ctx, std::string* err) {
-        if (!v.is_number_integer() && !v.is_boolean()) return detail::Fail(err, ctx, "expected an integer");
-        out = v.is_boolean() ? (v.get<bool>() ? 1 : 0) : v.get<int>();
-        return true;
+        if (v.is_boolean()) {
+            out = v.get<bool>() ? 1 : 0;
+            return true;
+        }
+        return detail::ReadInt(v, &out, ctx, err);
     }
 };
 template <>
 struct FieldTraits<float> {
     static bool Read(const nlohmann::json& v, float& out, LoadContext& ctx, std::string* err) {
-        if (!v.is_number()) return detail::Fail(err, ctx, "expected a number");
-        out = v.get<float>();
-        return true;
+        return detail::ReadFloat(v, &out, ctx, err);
     }
 };
 template <>
@@ -218,8 +222,9 @@ struct FieldTraits<std::string> {
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static bool Read(const nlohmann::json& v, E& out, LoadContext& ctx, std::string* err) {
-        if (!v.is_number_integer()) return detail::Fail(err, ctx, "expected an enum value (integer)");
-        out = static_cast<E>(v.get<int>());
+        int i = 0;
+        if (!detail::ReadInt(v, &i, ctx, err)) return false;
+        out = static_cast<E>(i);
         return true;
     }
 };

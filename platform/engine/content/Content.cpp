@@ -1,11 +1,13 @@
 #include "engine/content/Content.h"
 
-#include <fstream>
-#include <mutex>
-#include <sstream>
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 
-#include "engine/core/Component.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/JsonFile.h"
+#include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -31,21 +33,45 @@ std::map<std::string, std::shared_ptr<Prefab>>& PrefabCache() {
     return c;
 }
 
-bool ReadJsonFile(const std::string& path, nlohmann::json* out, std::string* error) {
-    std::ifstream in(path);
-    if (!in) {
-        *error = path + ": file not found";
-        return false;
+// Objects inside one another, across prefab instances too: far deeper than any scene we build, shallow
+// enough that the recursive walks of a hierarchy (activation, destruction, dumps) stay within the stack.
+constexpr int kMaxObjectDepth = 100;
+
+// The prefabs being instantiated, outermost first, and how deep the objects being built are: a prefab
+// that instantiates itself, directly or through others, would otherwise recurse until the stack runs out.
+struct Nesting {
+    std::vector<std::string> prefabs;
+    int depth = 0;
+};
+Nesting& CurrentNesting() {
+    static thread_local Nesting n;
+    return n;
+}
+
+// RELATIVE (a scene or prefab path from content) as a file under Root()/FOLDER, or empty with *why set
+// when it would leave the content folder: absolute paths, "..", or a symbolic link that points outside.
+std::string ContentFile(const std::string& folder, const std::string& relative, const std::string& suffix,
+                        std::string* why) {
+    namespace fs = std::filesystem;
+    const fs::path rel(relative);
+    const bool climbs =
+        std::any_of(rel.begin(), rel.end(), [](const fs::path& part) { return part == ".."; });
+    if (relative.empty() || rel.is_absolute() || climbs) {
+        *why = "'" + relative + "' is not a path inside the content folder";
+        return {};
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        *out = nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        *error = path + ": not valid JSON (" + e.what() + ")";
-        return false;
+    const fs::path file = fs::path(Content::Root()) / folder / (relative + suffix);
+    std::error_code ec;
+    const fs::path realBase = fs::weakly_canonical(Content::Root(), ec);
+    const fs::path realFile = ec ? fs::path() : fs::weakly_canonical(file, ec);
+    if (!ec) {
+        auto [b, f] = std::mismatch(realBase.begin(), realBase.end(), realFile.begin(), realFile.end());
+        if (b != realBase.end()) {
+            *why = "'" + relative + "' leads outside the content folder (to " + realFile.string() + ")";
+            return {};
+        }
     }
-    return true;
+    return file.string();
 }
 
 struct Builder {
@@ -89,7 +115,11 @@ struct Builder {
         }
         if (node.contains("layer")) {
             const auto& l = node["layer"];
-            int layer = l.is_number_integer() ? l.get<int>() : l.is_string() ? LayerMask::NameToLayer(l.get<std::string>()) : -1;
+            const std::int64_t n =
+                l.is_number_integer() ? l.get<std::int64_t>() : -1;  // huge unsigned wraps negative
+            int layer = l.is_number_integer() ? (n >= 0 && n <= 31 ? static_cast<int>(n) : -1)
+                        : l.is_string()       ? LayerMask::NameToLayer(l.get<std::string>())
+                                              : -1;
             if (layer < 0 || layer > 31) return Fail("unknown layer " + l.dump());
             go->set_layer(layer);
         }
@@ -144,22 +174,46 @@ GameObject* Builder::Build(const nlohmann::json& node, Transform* parent, const 
         return nullptr;
     }
     std::string name = node.value("name", std::string("GameObject"));
+    // An unnamed instance, in messages, by its prefab's file name (the name its root usually has).
+    if (!node.contains("name") && node.contains("prefab") && node["prefab"].is_string())
+        name = std::filesystem::path(node["prefab"].get<std::string>()).filename().string();
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     std::string savedPath = ctx.objectPath;
     ctx.objectPath = path;
+    Nesting& nesting = CurrentNesting();
+    struct Level {
+        int& depth;
+        explicit Level(int& d) : depth(++d) {}
+        ~Level() { --depth; }
+    } level(nesting.depth);
+    if (nesting.depth > kMaxObjectDepth) {
+        Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return nullptr;
+    }
     GameObject* go = nullptr;
     if (node.contains("prefab")) {
         if (!node["prefab"].is_string()) {
             Fail("\"prefab\" must be a path");
             return nullptr;
         }
-        auto prefab = Resources::Load(node["prefab"].get<std::string>());
-        if (!prefab) {
-            Fail("prefab '" + node["prefab"].get<std::string>() + "' could not be loaded");
+        const std::string prefabPath = node["prefab"].get<std::string>();
+        if (std::find(nesting.prefabs.begin(), nesting.prefabs.end(), prefabPath) != nesting.prefabs.end()) {
+            std::string chain;
+            for (const std::string& p : nesting.prefabs) chain += p + " -> ";
+            Fail("prefab '" + prefabPath + "' instantiates itself (" + chain + prefabPath + ")");
             return nullptr;
         }
-        go = Instantiate(prefab, parent, node.contains("name") ? name : "", error);
-        if (!go) return nullptr;
+        std::string why;
+        auto prefab = Resources::Load(prefabPath, &why);
+        if (!prefab) {
+            Fail("prefab '" + prefabPath + "' could not be loaded: " + why);
+            return nullptr;
+        }
+        go = Instantiate(prefab, parent, node.contains("name") ? name : "", &why);
+        if (!go) {
+            Fail("prefab '" + prefabPath + "': " + why);
+            return nullptr;
+        }
         if (parentPath.empty()) tops.push_back(go);
     } else {
         go = GameObject::Create(name);
@@ -192,6 +246,12 @@ GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent
                         std::string* error) {
     LoadContext ctx;
     ctx.file = "prefabs/" + prefab->path() + ".json";
+    std::vector<std::string>& chain = CurrentNesting().prefabs;
+    chain.push_back(prefab->path());
+    struct Leave {
+        std::vector<std::string>& chain;
+        ~Leave() { chain.pop_back(); }
+    } leave{chain};
     GameObject* root = nullptr;
     ctx.resolve = [&root](const std::string& path) -> GameObject* {
         if (!root) return nullptr;
@@ -290,7 +350,11 @@ bool Content::LoadProject(std::string* error) {
 
 ScenePopulator Content::SceneFile(const std::string& relativePath) {
     return [relativePath](Scene&, std::string* error) {
-        std::string path = Root() + "/scenes/" + relativePath;
+        const std::string path = ContentFile("scenes", relativePath, "", error);
+        if (path.empty()) {
+            *error = "scenes/" + relativePath + ": " + *error;
+            return false;
+        }
         nlohmann::json doc;
         if (!ReadJsonFile(path, &doc, error)) return false;
         return BuildScene(doc, "scenes/" + relativePath, error);
@@ -318,15 +382,19 @@ bool Content::BuildScene(const nlohmann::json& doc, const std::string& file, std
 }
 
 std::shared_ptr<Prefab> Resources::Load(const std::string& path) {
+    std::string error;
+    auto p = Load(path, &error);
+    if (!p) Debug::LogError("Resources.Load(\"" + path + "\"): " + error);
+    return p;
+}
+
+std::shared_ptr<Prefab> Resources::Load(const std::string& path, std::string* error) {
     auto& cache = PrefabCache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    std::string file = Content::Root() + "/prefabs/" + path + ".json";
+    const std::string file = ContentFile("prefabs", path, ".json", error);
+    if (file.empty()) return nullptr;
     nlohmann::json doc;
-    std::string error;
-    if (!ReadJsonFile(file, &doc, &error)) {
-        Debug::LogError("Resources.Load(\"" + path + "\"): " + error);
-        return nullptr;
-    }
+    if (!ReadJsonFile(file, &doc, error)) return nullptr;
     auto p = std::make_shared<Prefab>();
     p->path_ = path;
     p->node_ = std::move(doc);

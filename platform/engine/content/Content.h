@@ -58,8 +58,11 @@ private:
 
 class Resources {
 public:
-    // "Prefabs/PolicyPanel" → prefabs/Prefabs/PolicyPanel.json; none (and an error logged) if absent or broken.
+    // "Prefabs/PolicyPanel" → prefabs/Prefabs/PolicyPanel.json; none (and an error logged) if absent or
+    // broken. The path must stay inside the content folder (no "..", no absolute path, no link leading out).
     static std::shared_ptr<Prefab> Load(const std::string& path);
+    // As Load, but none comes with *error saying why instead of a log line.
+    static std::shared_ptr<Prefab> Load(const std::string& path, std::string* error);
     static void ClearCache();
 };
 

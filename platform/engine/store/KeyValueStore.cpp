@@ -134,20 +134,35 @@ constexpr const char* kCreateTable =
     ") WITHOUT ROWID";
 
 // Only a wait for another process (a second game instance, a backup tool); our own writes never contend.
-constexpr int kBusyTimeoutMs = 1000;
+// Kept to a few milliseconds: a write runs inside the frame, and one the disk refuses is kept in memory
+// and retried later rather than waited for.
+constexpr int kBusyTimeoutMs = 3;
 
 enum class Failure { None, NotAStore, Fatal };
 
-Failure Classify(int rc) {
+// Failures that say nothing about the file's contents (locks, I/O, permissions, memory): the file may be
+// a good store, so it is left where it is. Every other failure while reading it means we cannot use it.
+bool IsEnvironmental(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_FORMAT:
-            return Failure::NotAStore;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+        case SQLITE_NOLFS:
+        case SQLITE_PROTOCOL:
+            return true;
         default:
-            return Failure::Fatal;
+            return false;
     }
 }
+
+Failure Classify(int rc) { return IsEnvironmental(rc) ? Failure::Fatal : Failure::NotAStore; }
 
 std::string Describe(sqlite3* db, int rc) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -204,8 +219,8 @@ int BindKey(sqlite3_stmt* stmt, const std::string& key) {
 }
 
 // Runs a bound write in autocommit mode (one statement = one transaction) unless binding already failed,
-// and leaves the statement reusable either way.
-int RunWrite(sqlite3_stmt* stmt, int bindRc) {
+// and leaves the statement and the connection reusable either way.
+int RunWrite(sqlite3* db, sqlite3_stmt* stmt, int bindRc) {
     int rc = bindRc;
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(stmt);
@@ -213,8 +228,13 @@ int RunWrite(sqlite3_stmt* stmt, int bindRc) {
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
+    // Some failures (disk full, I/O) can leave the statement's transaction open; the next write must
+    // start clean.
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc;
 }
+
+bool IsLock(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 struct Opened {
     Failure failure = Failure::None;
@@ -225,19 +245,38 @@ struct Opened {
     StoredMap values;
 };
 
-// Closing a damaged file must not write to it: skip the close-time checkpoint so the bytes we keep aside
-// are exactly what was found.
-void Abandon(sqlite3* db) {
+constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+
+// Anything but a clear "no such file" counts as taken: never risk landing on an existing name.
+bool Exists(const std::string& p) {
+    struct stat st;
+    return ::lstat(p.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// The journal files that were beside FILE before we touched it; those belong to it.
+std::vector<bool> SidecarsOf(const std::string& file) {
+    std::vector<bool> found;
+    for (const char* s : kSidecars) found.push_back(Exists(file + s));
+    return found;
+}
+
+// Closing a file we refuse must not change it: skip the close-time checkpoint so the bytes we keep aside
+// are exactly what was found, and take away the journal files that only reading it made (a WAL-mode file
+// gets an empty -wal and an -shm index), so nothing new is left beside it.
+void Abandon(sqlite3* db, const std::string& file, const std::vector<bool>& sidecarsBefore) {
     if (!db) return;
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close_v2(db);
+    for (std::size_t i = 0; i < std::size(kSidecars); ++i)
+        if (!sidecarsBefore[i]) ::unlink((file + kSidecars[i]).c_str());
 }
 
 Opened TryOpen(const std::string& path) {
     Opened out;
     sqlite3* db = nullptr;
+    const std::vector<bool> sidecarsBefore = SidecarsOf(path);
     auto fail = [&](Failure kind, std::string reason) {
-        Abandon(db);
+        Abandon(db, path, sidecarsBefore);
         Opened f;
         f.failure = kind;
         f.reason = std::move(reason);
@@ -332,16 +371,9 @@ Opened TryOpen(const std::string& path) {
     return out;
 }
 
-// Anything but a clear "no such file" counts as taken: never risk landing on an existing name.
-bool Exists(const std::string& p) {
-    struct stat st;
-    return ::lstat(p.c_str(), &st) == 0 || errno != ENOENT;
-}
-
 // Moves FILE (and any journal next to it, which belongs to it) to FILE.corrupt-<N> for the first N whose
 // names are all free. link() refuses to replace an existing name, so nothing kept earlier is overwritten.
 bool KeepAside(const std::string& file, std::string* keptAs, std::string* why) {
-    static constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
     for (int n = 1; n < 100000; ++n) {
         const std::string target = file + ".corrupt-" + std::to_string(n);
         bool taken = Exists(target);
@@ -422,6 +454,10 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::string path, sqlite3* db, sqlite3_
     : path_(std::move(path)), db_(db), upsert_(upsert), remove_(remove), values_(std::move(values)) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
+    // The last chance for writes the disk refused so far.
+    if (!FlushPending())
+        Debug::LogError("prefs store '" + path_ + "': closed with " + std::to_string(pending_.size()) +
+                        " writes the disk refused; they are lost");
     sqlite3_finalize(upsert_);
     sqlite3_finalize(remove_);
     sqlite3_close_v2(db_);
@@ -448,18 +484,50 @@ void SqliteKeyValueStore::Put(const std::string& key, StoredValue value) {
     auto it = values_.find(key);
     // Games re-set unchanged values every frame; don't pay an fsync for those.
     if (it == values_.end() || !SameBits(it->second, value)) {
-        int rc = BindKey(upsert_, key);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert_, 2, TypeName(value), -1, SQLITE_STATIC);
-        if (rc == SQLITE_OK) rc = BindValue(upsert_, 3, value);
-        rc = RunWrite(upsert_, rc);
-        if (rc != SQLITE_OK) {
-            Debug::LogError("prefs store '" + path_ + "': cannot write key '" + key +
-                            "': " + Describe(db_, rc));
-            return;
-        }
         values_.insert_or_assign(key, value);
+        pending_.insert_or_assign(key, value);
     }
+    FlushPending();
     EmitWrite(key, value);
+}
+
+bool SqliteKeyValueStore::FlushPending() {
+    if (pending_.empty()) return true;
+    std::string failedKey, reason;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        int rc;
+        if (const std::optional<StoredValue>& v = it->second) {
+            rc = BindKey(upsert_, it->first);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_text(upsert_, 2, TypeName(*v), -1, SQLITE_STATIC);
+            if (rc == SQLITE_OK) rc = BindValue(upsert_, 3, *v);
+            rc = RunWrite(db_, upsert_, rc);
+        } else {
+            rc = RunWrite(db_, remove_, BindKey(remove_, it->first));
+        }
+        if (rc == SQLITE_OK) {
+            it = pending_.erase(it);
+            continue;
+        }
+        if (reason.empty()) {
+            failedKey = it->first;
+            reason = Describe(db_, rc);
+        }
+        // Every other key would wait for the same lock: one wait per call keeps the frame short.
+        if (IsLock(rc)) break;
+        ++it;  // a refusal of this row (too big for the space left) need not hold back the others
+    }
+    if (pending_.empty()) {
+        if (refusalReported_) Debug::Log("prefs store '" + path_ + "': the writes kept in memory are saved");
+        refusalReported_ = false;
+        return true;
+    }
+    if (!refusalReported_) {
+        refusalReported_ = true;
+        Debug::LogError("prefs store '" + path_ + "': cannot write key '" + failedKey + "': " + reason +
+                        "; the value is kept in memory and the write retried");
+        trace::Emit("store_write_failed", {{"key", failedKey}, {"error", reason}});
+    }
+    return false;
 }
 
 bool SqliteKeyValueStore::HasKey(const std::string& key) const {
@@ -469,19 +537,15 @@ bool SqliteKeyValueStore::HasKey(const std::string& key) const {
 
 void SqliteKeyValueStore::DeleteKey(const std::string& key) {
     std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    if (it == values_.end()) return;
-    const int rc = RunWrite(remove_, BindKey(remove_, key));
-    if (rc != SQLITE_OK) {
-        Debug::LogError("prefs store '" + path_ + "': cannot delete key '" + key + "': " + Describe(db_, rc));
-        return;
-    }
-    values_.erase(it);
-    EmitDelete(key);
+    const bool deleted = values_.erase(key) != 0;
+    if (deleted) pending_.insert_or_assign(key, std::nullopt);
+    FlushPending();
+    if (deleted) EmitDelete(key);
 }
 
 void SqliteKeyValueStore::Save() {
     std::lock_guard lock(mutex_);
+    if (!FlushPending()) return;  // the folding below would only wait for the same refusal
     int busy = 0;
     const int rc = Query(db_, "PRAGMA wal_checkpoint(TRUNCATE)",
                          [&](sqlite3_stmt* s) { busy = sqlite3_column_int(s, 0); });

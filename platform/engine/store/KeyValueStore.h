@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -31,8 +32,9 @@ public:
     virtual bool HasKey(const std::string& key) const = 0;
     virtual void DeleteKey(const std::string& key) = 0;
 
-    // Writes are already durable when Set/Delete return; Save additionally folds everything into the
-    // main file (e.g. before the app is backgrounded or a cloud backup copies the folder).
+    // Writes are already durable when Set/Delete return (unless the disk refused them; Save retries
+    // those); Save additionally folds everything into the main file (e.g. before the app is backgrounded
+    // or a cloud backup copies the folder).
     virtual void Save() = 0;
 
     // Sorted; for debug overlays and tests.
@@ -71,16 +73,21 @@ private:
 };
 
 // One SQLite file, <dir>/prefs.sqlite. Every Set/Delete is its own committed, fsynced transaction, so a
-// crash or kill at any point keeps every write that returned. Reads come from an in-memory copy that only
-// changes after the disk commit succeeded, so what the game reads is always what is on disk.
+// crash or kill at any point keeps every write that landed. Reads come from an in-memory copy, so the game
+// reads back what it wrote even when the disk refused it (full, or locked by another process): such a
+// write is kept in memory, reported once (Debug::LogError and a "store_write_failed" trace record) and
+// retried on every later Set/Delete, on Save and when the store is closed. A refused write never waits
+// more than a few milliseconds and never touches what is already on disk.
 class SqliteKeyValueStore final : public KeyValueStore {
 public:
     static constexpr const char* kFileName = "prefs.sqlite";
 
-    // Creates DIR (with parents) if needed. A file there that is not a readable store is renamed to
-    // prefs.sqlite.corrupt-<N> (never overwritten or deleted), reported through Debug::LogError and *error,
-    // and a fresh store is started. Returns nullptr, with *error naming the path, when the folder or file
-    // cannot be created, written or opened; in that case nothing on disk is touched.
+    // Creates DIR (with parents) if needed. A file there that is not a readable store (not SQLite, a
+    // format this SQLite refuses, another program's database, failing its integrity check) is renamed to
+    // prefs.sqlite.corrupt-<N> (never overwritten or deleted, and left without new files beside it),
+    // reported through Debug::LogError and *error, and a fresh store is started. Returns nullptr, with
+    // *error naming the path, when the folder or file cannot be created, written or opened (or is locked);
+    // in that case nothing on disk is touched.
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& dir, std::string* error);
 
     ~SqliteKeyValueStore() override;
@@ -102,6 +109,8 @@ private:
     SqliteKeyValueStore(std::string path, sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* remove,
                         detail::StoredMap values);
     void Put(const std::string& key, detail::StoredValue value);
+    // Writes what the disk has not taken yet; true when nothing is left. Caller holds mutex_.
+    bool FlushPending();
 
     const std::string path_;
     mutable std::mutex mutex_;
@@ -109,6 +118,9 @@ private:
     sqlite3_stmt* upsert_;
     sqlite3_stmt* remove_;
     detail::StoredMap values_;
+    // Writes the disk refused, by key (none: a delete), until a retry lands.
+    std::map<std::string, std::optional<detail::StoredValue>, std::less<>> pending_;
+    bool refusalReported_ = false;  // since the last time everything landed
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/content/JsonFile.h"
 #include "engine/core/Trace.h"
 #include "services/HttpClient.h"
 
@@ -41,8 +42,10 @@ nlohmann::json SimulatedRemoteConfig::ReadSource(const std::string& source, std:
         ss << in.rdbuf();
         text = ss.str();
     }
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw std::runtime_error("remote config " + source + ": not valid JSON");
+    nlohmann::json doc;
+    std::string why;
+    if (!engine::ParseJson(text, &doc, &why))
+        throw std::runtime_error("remote config " + source + ": not valid JSON (" + why + ")");
     if (!doc.is_object()) throw std::runtime_error("remote config " + source + ": not a JSON object");
     return doc;
 }

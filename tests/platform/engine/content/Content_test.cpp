@@ -246,7 +246,8 @@ TEST_F(ContentTest, ResourcesLoadAndInstantiateAPrefabByPath) {
     EXPECT_EQ(g_targetAwakes, awakes);
 
     EXPECT_EQ(Resources::Load("Prefabs/Missing"), nullptr);
-    EXPECT_TRUE(Debug::Contains("prefabs/Prefabs/Missing.json: file not found"));
+    EXPECT_TRUE(
+        Debug::Contains("prefabs/Prefabs/Missing.json: cannot read the file (No such file or directory)"));
     EXPECT_EQ(Instantiate(nullptr), nullptr);
 }
 
@@ -286,8 +287,85 @@ TEST_F(ContentTest, BrokenContentIsReportedWithFileObjectAndFieldAndNothingIsHal
                component + R"(]}]}]})";
     };
     const std::string kFile = "scenes/Bad.json: object 'Root/Child'";
+    // Prefabs that never end: one that holds itself, two that hold each other.
+    Write("prefabs/Prefabs/Self.json", R"({"name": "Self", "children": [{"prefab": "Prefabs/Self"}]})");
+    Write("prefabs/Prefabs/A.json",
+          R"({"name": "A", "children": [{"name": "Slot", "children": [{"prefab": "Prefabs/B"}]}]})");
+    Write("prefabs/Prefabs/B.json",
+          R"({"name": "B", "children": [{"prefab": "Prefabs/A", "name": "Back"}]})");
+    // LEVELS objects each the only child of the one before, the innermost being INNER.
+    auto nest = [](int levels, const std::string& inner) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += R"({"name": "L", "children": [)";
+            close += "]}";
+        }
+        return open + inner + close;
+    };
+    Write("prefabs/Prefabs/Tall.json", nest(60, R"({"name": "Top"})"));
+    // A prefab reached through a link that leads out of the content folder.
+    const fs::path outside = root_.string() + "-outside.json";
+    std::ofstream(outside) << R"({"name": "Outside"})";
+    fs::create_symlink(outside, root_ / "prefabs/Prefabs/Link.json");
+    fs::create_directories(root_ / "prefabs/Prefabs/Inside");
+    Write("prefabs/Prefabs/Inside/Crate.json", R"({"name": "Crate"})");
     const BrokenCase cases[] = {
-        {"missing file", std::nullopt, {"scenes/Bad.json: file not found"}},
+        {"prefab that instantiates itself",
+         R"({"objects": [{"name": "Root"}, {"prefab": "Prefabs/Self", "name": "Me"}]})",
+         {"scenes/Bad.json: object 'Me': prefab 'Prefabs/Self'",
+          "prefabs/Prefabs/Self.json: object 'Self/Self'",
+          "prefab 'Prefabs/Self' instantiates itself (Prefabs/Self -> Prefabs/Self)"}},
+        {"prefabs that instantiate each other",
+         R"({"objects": [{"name": "Root", "children": [{"prefab": "Prefabs/A"}]}]})",
+         {"scenes/Bad.json: object 'Root/A'", "prefabs/Prefabs/B.json: object 'B/Back'",
+          "(Prefabs/A -> Prefabs/B -> Prefabs/A)"}},
+        {"children nested too deep",
+         R"({"objects": [)" + nest(101, R"({"name": "Leaf"})") + "]}",
+         {"scenes/Bad.json: object 'L/L/L", "objects nested deeper than 100 levels"}},
+        {"children nested too deep across a prefab",
+         R"({"objects": [)" + nest(50, R"({"prefab": "Prefabs/Tall"})") + "]}",
+         {"scenes/Bad.json: object 'L/L", "prefabs/Prefabs/Tall.json: object 'L/L",
+          "objects nested deeper than 100 levels"}},
+        {"number too large for a double",
+         child(R"({"type": "EngineTestTarget", "speed": 1e400})"),
+         {"scenes/Bad.json: not valid JSON", "number too large for a double: 1e400",
+          "in object 'Root/Child'"}},
+        {"number too large for a float field",
+         child(R"({"type": "EngineTestTarget", "speed": 1e300})"),
+         {kFile + " field 'speed'", "out of range for a float"}},
+        {"vector element too large for a float",
+         child(R"({"type": "EngineTestTarget", "offset": [0, -1e39, 0]})"),
+         {kFile + " field 'offset'", "out of range for a float"}},
+        {"position too large for a float",
+         R"({"objects": [{"name": "Root", "position": [1e300, 0, 0]}]})",
+         {"scenes/Bad.json: object 'Root' field 'position'", "out of range for a float"}},
+        {"integer too large for an int field",
+         child(R"({"type": "EngineTestTarget", "count": 4294967297})"),
+         {kFile + " field 'count'", "integer 4294967297 out of range"}},
+        {"integer too large for an unsigned 64-bit number",
+         child(R"({"type": "EngineTestTarget", "numbers": [1, 100000000000000000000]})"),
+         {kFile + " field 'numbers[1]'", "expected an integer"}},
+        {"constant too large for its int argument",
+         child(R"({"type": "EngineTestTarget"}, {"type": "Button", "onClick": [
+                   {"target": "Root/Child", "method": "Add", "arg": 9223372036854775807}]})"),
+         {kFile + " field 'onClick[0]'", "argument of 'Add' has the wrong type"}},
+        {"layer that wraps to a valid one",
+         R"({"objects": [{"name": "Root", "layer": 4294967301}]})",
+         {"scenes/Bad.json: object 'Root'", "unknown layer 4294967301"}},
+        {"prefab path that climbs out",
+         R"({"objects": [{"prefab": "../scenes/Keep", "name": "P"}]})",
+         {"scenes/Bad.json: object 'P'", "'../scenes/Keep' is not a path inside the content folder"}},
+        {"prefab path that climbs back in",
+         R"({"objects": [{"prefab": "Prefabs/Inside/../Inside/Crate", "name": "P"}]})",
+         {"scenes/Bad.json: object 'P'", "is not a path inside the content folder"}},
+        {"absolute prefab path",
+         R"({"objects": [{"prefab": ")" + (root_ / "prefabs/Prefabs/Inside/Crate").string() +
+             R"(", "name": "P"}]})",
+         {"scenes/Bad.json: object 'P'", "is not a path inside the content folder"}},
+        {"prefab reached through a link out",
+         R"({"objects": [{"prefab": "Prefabs/Link", "name": "P"}]})",
+         {"scenes/Bad.json: object 'P'", "'Prefabs/Link' leads outside the content folder"}},
+        {"missing file", std::nullopt, {"scenes/Bad.json: cannot read the file (No such file or directory)"}},
         {"not JSON", "{\"objects\": [", {"scenes/Bad.json: not valid JSON"}},
         {"no objects", "{}", {"scenes/Bad.json: a scene needs an \"objects\" array"}},
         {"unknown type", child(R"({"type": "NoSuchType"})"), {kFile, "unknown component type 'NoSuchType'"}},
@@ -376,6 +454,10 @@ TEST_F(ContentTest, BrokenContentIsReportedWithFileObjectAndFieldAndNothingIsHal
         EXPECT_EQ(g_targetAwakes, awakes);
         EXPECT_EQ(FindObjectsOfType<Component>(true).size(), 2u);  // Keep's transform and target
     }
+    fs::remove(outside);
+
+    // Subfolders of the prefab folder are inside it.
+    EXPECT_NE(Resources::Load("Prefabs/Inside/Crate"), nullptr) << LastLog();
 }
 
 TEST_F(ContentTest, ProjectSettingsGiveLayersAndTheBuildList) {
@@ -392,12 +474,18 @@ TEST_F(ContentTest, ProjectSettingsGiveLayersAndTheBuildList) {
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Other");
 
     struct Bad {
-        const char* json;
+        std::string json;
         const char* fragment;
     };
-    for (Bad b : {Bad{R"({"layers": {"40": "Far"}, "buildList": []})", "layer '40' must be a number 0..31"},
-                  Bad{R"({"layers": {}})", "\"buildList\" (array of {name, file}) is missing"},
-                  Bad{R"({"buildList": [{"name": "NoFile"}]})", "every build list entry needs"}}) {
+    for (const Bad& b :
+         {Bad{R"({"layers": {"40": "Far"}, "buildList": []})", "layer '40' must be a number 0..31"},
+          Bad{R"({"layers": {}})", "\"buildList\" (array of {name, file}) is missing"},
+          Bad{R"({"buildList": [{"name": "NoFile"}]})", "every build list entry needs"},
+          Bad{R"({"layers": {"8": "Player"}, "buildList": [{"name": "Far", "file": 1e999}]})",
+              "number too large for a double: 1e999"},
+          Bad{R"({"layers": {"8": )" + std::string(300, '[') + std::string(300, ']') +
+                  R"(}, "buildList": []})",
+              "nested deeper than 256 levels"}}) {
         SCOPED_TRACE(b.json);
         Write("settings/project.json", b.json);
         error.clear();
@@ -407,7 +495,9 @@ TEST_F(ContentTest, ProjectSettingsGiveLayersAndTheBuildList) {
     }
     fs::remove(root_ / "settings/project.json");
     EXPECT_FALSE(Content::LoadProject(&error));
-    EXPECT_NE(error.find("settings/project.json: file not found"), std::string::npos) << error;
+    EXPECT_NE(error.find("settings/project.json: cannot read the file (No such file or directory)"),
+              std::string::npos)
+        << error;
 }
 
 }  // namespace

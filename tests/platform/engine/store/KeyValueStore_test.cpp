@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -606,6 +609,18 @@ const Unreadable kUnreadable[] = {
          Sql(raw.db,
              "CREATE TABLE prefs (key TEXT PRIMARY KEY, value); INSERT INTO prefs VALUES ('coins', 5)");
      }},
+    {"another app's WAL-mode database",  // merely reading it makes an -shm and a -wal
+     [](const std::string& dir) {
+         RawDb raw(dir + "/prefs.sqlite");
+         Sql(raw.db, "PRAGMA journal_mode = WAL; CREATE TABLE scores (n); INSERT INTO scores VALUES (1)");
+     }},
+    {"schema format this SQLite refuses",
+     [](const std::string& dir) {
+         MakeStoreWithRows(dir, 3);
+         std::fstream f(dir + "/prefs.sqlite", std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(47);  // low byte of the header's schema format number; 1 to 4 are defined
+         f.put('\x05');
+     }},
     {"newer schema version",
      [](const std::string& dir) {
          MakeStoreWithRows(dir, 1);
@@ -643,6 +658,9 @@ TEST(SqliteKeyValueStoreTest, UnreadableFileIsKeptAsideAndAFreshStoreStarts) {
         EXPECT_NE(error.find(tmp / "prefs.sqlite.corrupt-1"), std::string::npos) << error;
         EXPECT_TRUE(Debug::Contains("prefs.sqlite.corrupt-1")) << "not logged";
         EXPECT_TRUE(ReadBytes(tmp / "prefs.sqlite.corrupt-1") == original) << "kept file altered";
+        for (const char* sidecar : {"-wal", "-shm", "-journal"})
+            EXPECT_FALSE(fs::exists(tmp / ("prefs.sqlite.corrupt-1" + std::string(sidecar))))
+                << "refusing the file left " << sidecar << " beside it";
 
         EXPECT_EQ(store->Keys(), std::vector<std::string>{});
         store->SetInt("coins", 5);
@@ -683,8 +701,36 @@ TEST(SqliteKeyValueStoreTest, FolderThatCannotBeUsedIsReportedByPath) {
     EXPECT_EQ(ReadBytes(tmp / "file"), "x");
 }
 
+// Runs BODY where file permissions apply. As root (CI) that is a forked child that has become nobody,
+// inside a folder it owns; its failures print from the child and fail the test through its exit status.
+void WithoutPrivileges(const std::function<void(const std::string& dir)>& body) {
+    TempDir tmp;
+    if (::geteuid() != 0) {
+        body(tmp.path());
+        return;
+    }
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown(tmp.path().c_str(), kNobody, kNobody), 0) << std::strerror(errno);
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0) << std::strerror(errno);
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0 ||
+            ::geteuid() == 0) {
+            std::fprintf(stderr, "cannot drop privileges: %s\n", std::strerror(errno));
+            ::_exit(2);
+        }
+        body(tmp.path());
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the unprivileged run failed (its messages are above), wait status " << status;
+}
+
 TEST(SqliteKeyValueStoreTest, ReadOnlyFolderOrFileIsReportedByPath) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
     struct Case {
         const char* name;
         bool withStore;  // an existing store inside
@@ -696,23 +742,24 @@ TEST(SqliteKeyValueStoreTest, ReadOnlyFolderOrFileIsReportedByPath) {
         {"read-only empty folder", false, rx, fs::perms::none},
         {"read-only file", true, fs::perms::owner_all, fs::perms::owner_read},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir tmp;
-        const std::string dir = tmp / "data";
-        if (c.withStore) {
-            OpenClean(dir)->SetInt("coins", 8);
-            fs::permissions(dir + "/prefs.sqlite", c.filePerms);
-        } else {
-            fs::create_directory(dir);
+    WithoutPrivileges([&](const std::string& root) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string dir = root + "/" + (c.withStore ? "with-store" : "empty");
+            if (c.withStore) {
+                OpenClean(dir)->SetInt("coins", 8);
+                fs::permissions(dir + "/prefs.sqlite", c.filePerms);
+            } else {
+                fs::create_directory(dir);
+            }
+            fs::permissions(dir, c.folderPerms);
+            std::string error;
+            EXPECT_TRUE(SqliteKeyValueStore::Open(dir, &error) == nullptr) << "opened anyway";
+            EXPECT_NE(error.find(dir), std::string::npos) << error;
+            fs::permissions(dir, fs::perms::owner_all);
+            EXPECT_EQ(KeptAside(dir), std::vector<std::string>{});
         }
-        fs::permissions(dir, c.folderPerms);
-        std::string error;
-        EXPECT_TRUE(SqliteKeyValueStore::Open(dir, &error) == nullptr) << "opened anyway";
-        EXPECT_NE(error.find(dir), std::string::npos) << error;
-        fs::permissions(dir, fs::perms::owner_all);
-        EXPECT_EQ(KeptAside(dir), std::vector<std::string>{});
-    }
+    });
 }
 
 TEST(SqliteKeyValueStoreTest, FileThatIsBusyOrNotAFileIsLeftAlone) {
@@ -748,6 +795,124 @@ TEST(SqliteKeyValueStoreTest, FileThatIsBusyOrNotAFileIsLeftAlone) {
             EXPECT_EQ(OpenClean(tmp.path())->GetInt("coins", 0), 77);
         }
     }
+}
+
+// Another process holding the write lock: what a second game instance or a backup tool can do.
+struct WriteLock {
+    explicit WriteLock(const std::string& file) : raw(file) { Sql(raw.db, "BEGIN IMMEDIATE"); }
+    void Release() { Sql(raw.db, "COMMIT"); }
+    RawDb raw;
+};
+
+TEST(SqliteKeyValueStoreTest, WriteRefusedByALockIsKeptReportedOnceAndRetried) {
+    // Each way the refused writes get their retry once the lock is gone.
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<SqliteKeyValueStore>&)> retry;
+    };
+    const Case cases[] = {
+        {"next write", [](auto& store) { store->SetInt("later", 1); }},
+        {"save", [](auto& store) { store->Save(); }},
+        {"close", [](auto& store) { store.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir tmp;
+        auto store = OpenClean(tmp.path());
+        store->SetInt("coins", 5);
+        store->SetString("car", "interceptor");
+        WriteLock lock(store->Path());
+
+        Debug::StartCapture();
+        trace::StartCapture();
+        const auto start = std::chrono::steady_clock::now();
+        store->SetInt("coins", 6);
+        store->SetFloat("volume", 0.5f);
+        store->DeleteKey("car");
+        const auto took = std::chrono::steady_clock::now() - start;
+        const auto failures = trace::Captured("store_write_failed");
+        trace::StopCapture();
+        Debug::StopCapture();
+
+        // Far below a frame's worth of waiting per write; a long busy wait would show as seconds.
+        EXPECT_LT(took, std::chrono::milliseconds(250));
+        EXPECT_EQ(store->GetInt("coins", 0), 6);
+        EXPECT_EQ(store->GetFloat("volume", 0.0f), 0.5f);
+        EXPECT_FALSE(store->HasKey("car"));
+        ASSERT_EQ(failures.size(), 1u);
+        EXPECT_EQ(failures[0]["key"], "coins");
+        int reported = 0;
+        for (const LogLine& l : Debug::Captured())
+            if (l.type == LogType::Error && l.message.find("cannot write key") != std::string::npos) ++reported;
+        EXPECT_EQ(reported, 1);
+        {
+            // What was saved before the refusal is still on disk, untouched.
+            RawDb reader(store->Path());
+            int coins = 0;
+            sqlite3_stmt* stmt = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(reader.db, "SELECT value FROM prefs WHERE key = 'coins'", -1, &stmt,
+                                         nullptr),
+                      SQLITE_OK);
+            if (sqlite3_step(stmt) == SQLITE_ROW) coins = sqlite3_column_int(stmt, 0);
+            sqlite3_finalize(stmt);
+            EXPECT_EQ(coins, 5);
+        }
+
+        lock.Release();
+        c.retry(store);
+        store.reset();
+        auto reopened = OpenClean(tmp.path());
+        EXPECT_EQ(reopened->GetInt("coins", 0), 6);
+        EXPECT_EQ(reopened->GetFloat("volume", 0.0f), 0.5f);
+        EXPECT_FALSE(reopened->HasKey("car"));
+    }
+}
+
+// Lowers the largest file this process may write to BYTES until it goes out of scope; a write past it
+// fails as it does on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);  // the write fails with an error instead of a signal
+        rlimit lower = saved_;
+        lower.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    sighandler_t oldHandler_;
+};
+
+TEST(SqliteKeyValueStoreTest, WriteThatDoesNotFitIsKeptAndLandsOnceThereIsRoom) {
+    TempDir tmp;
+    auto store = OpenClean(tmp.path());
+    store->SetInt("coins", 5);
+    store->Save();
+    const std::string big(1 << 20, 'b');
+    {
+        FileSizeLimit full(64 * 1024);
+        Debug::StartCapture();
+        store->SetString("big", big);
+        store->SetInt("coins", 7);  // small enough to land beside the refused one
+        Debug::StopCapture();
+        EXPECT_TRUE(Debug::Contains("cannot write key 'big'"));
+        EXPECT_TRUE(store->GetString("big", "") == big);
+        EXPECT_EQ(store->GetInt("coins", 0), 7);
+        auto meanwhile = OpenClean(tmp.path());
+        EXPECT_EQ(meanwhile->GetInt("coins", 0), 7);
+        EXPECT_FALSE(meanwhile->HasKey("big"));
+    }
+    store->Save();
+    store.reset();
+    auto reopened = OpenClean(tmp.path());
+    EXPECT_TRUE(reopened->GetString("big", "") == big);
+    EXPECT_EQ(reopened->GetInt("coins", 0), 7);
 }
 
 // ---- PlayerPrefs ---------------------------------------------------------------------------------------
