@@ -1,0 +1,15 @@
+#pragma once
+// The vehicle selection scene's controller.
+#include "engine/core/Event.h"
+
+namespace game {
+
+class VehicleSelection {
+public:
+    // The new volume factor, 0 to 1.
+    using OnChangeAudioSetting = engine::Event<float>;
+    static OnChangeAudioSetting OnMusicChange;
+    static OnChangeAudioSetting OnSoundChange;
+};
+
+}  // namespace game
