@@ -3,6 +3,9 @@
 // music as the city's controller does.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+
 #include "ShellKit.h"
 #include "engine/content/Content.h"
 #include "engine/core/Application.h"
@@ -16,6 +19,7 @@
 #include "packages/InAppReview.h"
 #include "shell/DataManager.h"
 #include "shell/MusicManager.h"
+#include "shell/SoundManager.h"
 #include "shell/VehicleSelection.h"
 
 namespace {
@@ -190,6 +194,25 @@ TEST_F(ShellScenesTest, TheCatalogueUsesTheCitysVehicleNames) {
     for (auto& v : sel->vehicles) names.push_back(v.Name);
     EXPECT_EQ(names, (std::vector<std::string>{"PoliceCar", "SportsCar", "Suv", "PoliceBike", "PoliceHelicopter"}));
     for (auto& v : sel->vehicles) EXPECT_TRUE(v.Instance) << v.Name;
+}
+
+// Each clip the audio singletons name has its generated sound beside the scenes, as long as the scene says.
+TEST_F(ShellScenesTest, TheNamedClipsExistWithTheirLengths) {
+    Boot("Menu");
+    auto* music = game::MusicManager::Instance.get();
+    auto* sound = GameObject::Find("SoundManager")->GetComponent<game::SoundManager>();
+    for (const AudioClip& clip : {music->menuMusic, music->gameplayMusic, sound->m_ClickSoundClip}) {
+        std::ifstream f(std::string(CITYPATROL_CONTENT_DIR) + "/audio/" + clip.name + ".wav", std::ios::binary);
+        ASSERT_TRUE(f) << clip.name;
+        unsigned char h[44];
+        ASSERT_TRUE(f.read(reinterpret_cast<char*>(h), sizeof h)) << clip.name;
+        auto u32 = [&](int at) {
+            return std::uint32_t(h[at]) | std::uint32_t(h[at + 1]) << 8 | std::uint32_t(h[at + 2]) << 16 |
+                   std::uint32_t(h[at + 3]) << 24;
+        };
+        const double seconds = double(u32(40)) / double(u32(28));  // data bytes / bytes per second
+        EXPECT_NEAR(seconds, clip.length, 0.01) << clip.name;
+    }
 }
 
 }  // namespace
