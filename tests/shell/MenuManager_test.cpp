@@ -115,6 +115,9 @@ TEST_F(MenuManagerTest, StartShowsTheSavedProgressAndPlaysTheMenuMusic) {
     EXPECT_EQ(menu->m_ControlsImages[0]->color, kContent);
     EXPECT_EQ(menu->m_QualityImages[0]->color, kChosen);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+    // The scene start applies the saved level without its expensive changes.
+    ASSERT_EQ(trace::Captured("quality_level").size(), 1u);
+    EXPECT_EQ(trace::Captured("quality_level")[0]["expensive"], false);
     EXPECT_EQ(MusicSource()->clip, shell_test::kMenuClip);
     EXPECT_TRUE(MusicSource()->isPlaying());
     EXPECT_FLOAT_EQ(MusicSource()->volume, 0.4f);
@@ -154,6 +157,7 @@ TEST_F(MenuManagerTest, OptionButtonsTintSaveAndApply) {
     menu->SetQualityLevel(1);
     EXPECT_EQ(DataManager::GetQualityLevel(), 1);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 1);
+    EXPECT_EQ(trace::Captured("quality_level").back()["expensive"], true);
     EXPECT_EQ(menu->m_QualityImages[1]->color, kChosen);
     EXPECT_EQ(menu->m_QualityImages[2]->color, Color::white());
     // Quality levels beyond the images are still the engine's levels.

@@ -309,6 +309,8 @@ TEST_F(VehicleSelectionTest, SettingsSendTheirEventsAndTheSavedSchemeThreeTintsN
     Boot();
     for (auto& img : sel->m_ControlsImages) EXPECT_EQ(img->color, Color::white());
     EXPECT_EQ(sel->m_QualityImages[1]->color, kChosen);
+    // The selection scene's start does not apply the saved level.
+    EXPECT_TRUE(trace::Captured("quality_level").empty());
     sel->Setting();
     EXPECT_TRUE(sel->m_SettingPanel->activeSelf());
     EXPECT_FALSE(sel->m_MainMenuPanel->activeSelf());
@@ -319,6 +321,7 @@ TEST_F(VehicleSelectionTest, SettingsSendTheirEventsAndTheSavedSchemeThreeTintsN
     EXPECT_EQ(sel->m_ControlsImages[0]->color, kChosen);
     sel->SetQualityLevel(2);
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+    EXPECT_EQ(trace::Captured("quality_level").back()["expensive"], true);
     sel->SettingOk();
     EXPECT_TRUE(sel->m_MainMenuPanel->activeSelf());
     EXPECT_EQ(Events(), (std::vector<std::string>{"CarSelection:Settings:Tap", "CarSelection:Settings:OKBtn:Tap"}));
