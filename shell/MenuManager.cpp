@@ -113,7 +113,8 @@ void MenuManager::SetInputSystem(int inputNumber) {
 }
 
 void MenuManager::SetQualityLevel(int inputNumber) {
-    if (!settings::IsOption(inputNumber, static_cast<int>(QualitySettings::names.size()), "[MenuManager] Quality level"))
+    if (!settings::IsOption(inputNumber, static_cast<int>(QualitySettings::names.size()),
+                            "[MenuManager] Quality level"))
         return;
     DataManager::SetQualityLevel(inputNumber);
     settings::TintChoice(m_QualityImages, inputNumber, m_Color, m_ColorDefault);

@@ -36,8 +36,10 @@ public:
     engine::Color m_ColorDefault{1, 1, 1, 1};
 
     // The game's pages, opened with the platform's handler for web addresses.
-    static inline constexpr const char* kStorePage = "https://play.google.com/store/apps/details?id=com.citypatrol.game";
-    static inline constexpr const char* kDeveloperPage = "https://play.google.com/store/apps/dev?id=citypatrol.studio";
+    static inline constexpr const char* kStorePage =
+        "https://play.google.com/store/apps/details?id=com.citypatrol.game";
+    static inline constexpr const char* kDeveloperPage =
+        "https://play.google.com/store/apps/dev?id=citypatrol.studio";
     static inline constexpr const char* kPrivacyPage = "https://citypatrol.example/privacy-policy";
     // Control schemes the menu offers: touch screen, steering wheel, gyro.
     static inline constexpr int kControlSchemes = 3;

@@ -37,7 +37,9 @@ void MusicManagerNew::Awake() {
     else if (scene == "New Environment")
         audioSource->clip = gamePlayMusic;
     audioSource->Play();
-    trace::Emit("audio", {{"source", "music"}, {"event", "play"}, {"clip", audioSource->clip.name},
+    trace::Emit("audio", {{"source", "music"},
+                          {"event", "play"},
+                          {"clip", audioSource->clip.name},
                           {"volume", audioSource->volume}});
 }
 

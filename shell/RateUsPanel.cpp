@@ -41,7 +41,8 @@ void RateUsPanel::ShowPanel() {
 
 void RateUsPanel::SelectStars(int stars) {
     if (stars < 1 || stars > static_cast<int>(emptyStarButtons.size())) {
-        Debug::LogError("[RateUsPanel] " + std::to_string(stars) + " stars is not a rating of this panel (1.." +
+        Debug::LogError("[RateUsPanel] " + std::to_string(stars) +
+                        " stars is not a rating of this panel (1.." +
                         std::to_string(emptyStarButtons.size()) + "); ignored.");
         return;
     }
@@ -49,7 +50,8 @@ void RateUsPanel::SelectStars(int stars) {
     Debug::Log("Selected Stars: " + std::to_string(stars));
     for (size_t i = 0; i < emptyStarButtons.size(); ++i) {
         if (i >= selectedStarsImages.size()) break;  // content with fewer images than stars
-        if (GameObject* img = selectedStarsImages[i].get()) img->SetActive(static_cast<int>(i) < selectedStars);
+        if (GameObject* img = selectedStarsImages[i].get())
+            img->SetActive(static_cast<int>(i) < selectedStars);
     }
     SubmitRating();
 }
@@ -70,7 +72,8 @@ Coroutine RateUsPanel::RequestReviewFlow() {
     WaitUntil requested{[request] { return request->IsDone(); }};
     co_await requested;
     if (request->Error() != platform::ReviewErrorCode::NoError) {
-        Debug::LogWarning(std::string("RequestReviewFlow failed: ") + platform::ReviewErrorName(request->Error()));
+        Debug::LogWarning(std::string("RequestReviewFlow failed: ") +
+                          platform::ReviewErrorName(request->Error()));
         co_return;
     }
     playReviewInfo = request->GetResult();
@@ -79,7 +82,8 @@ Coroutine RateUsPanel::RequestReviewFlow() {
     co_await launched;
     playReviewInfo.reset();
     if (launch->Error() != platform::ReviewErrorCode::NoError)
-        Debug::LogWarning(std::string("LaunchReviewFlow failed: ") + platform::ReviewErrorName(launch->Error()));
+        Debug::LogWarning(std::string("LaunchReviewFlow failed: ") +
+                          platform::ReviewErrorName(launch->Error()));
 }
 
 }  // namespace game

@@ -14,7 +14,8 @@ namespace game::settings {
 inline bool InRange(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
 
 // Tints image `index` only; a saved index outside the array tints nothing.
-inline void TintSaved(const std::vector<engine::Ref<engine::Image>>& images, int index, engine::Color chosen) {
+inline void TintSaved(const std::vector<engine::Ref<engine::Image>>& images, int index,
+                      engine::Color chosen) {
     if (!InRange(index, images.size())) return;
     if (engine::Image* img = images[static_cast<size_t>(index)].get()) img->color = chosen;
 }

@@ -13,7 +13,7 @@ struct VehicleData {
     int CoinPrice = 0;
     bool IsUnlockedByDefault = false;
     engine::Ref<engine::GameObject> Instance;  // the display model
-    float Speed = 0.0f;                         // stat bar fills, 0 to 1
+    float Speed = 0.0f;                        // stat bar fills, 0 to 1
     float Acceleration = 0.0f;
     float Controls = 0.0f;
     int RewardsAdToUnlock = 0;  // completed rewarded ads that unlock it

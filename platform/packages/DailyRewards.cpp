@@ -44,7 +44,8 @@ DailyRewards* DailyRewards::Instance() { return g_instance.get(); }
 std::int64_t DailyRewards::Today() {
     if (g_calendar) return g_calendar();
     engine::Engine* e = engine::Engine::TryCurrent();
-    if (e && e->virtualClock()) return kVirtualFirstDay + static_cast<std::int64_t>(e->realTime() / kSecondsPerDay);
+    if (e && e->virtualClock())
+        return kVirtualFirstDay + static_cast<std::int64_t>(e->realTime() / kSecondsPerDay);
     using namespace std::chrono;
     return floor<days>(system_clock::now()).time_since_epoch().count();
 }
@@ -77,7 +78,7 @@ int DailyRewards::NextDay() const {
     const int day = PlayerPrefs::GetInt(kDayKey, 0);
     const std::int64_t today = Today();
     if (last == kNeverClaimed || today > last + 1 || day < 1) return 1;  // first claim or a missed day
-    if (today == last) return day;                                   // claimed today already
+    if (today == last) return day;                                       // claimed today already
     return day % static_cast<int>(rewards.size()) + 1;
 }
 

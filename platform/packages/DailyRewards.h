@@ -25,13 +25,14 @@ struct DailyReward {
 class DailyRewards final : public engine::Component {
     ENGINE_COMPONENT(DailyRewards)
 public:
-    static inline constexpr const char* kDayKey = "DailyRewards.Day";                // int: last claimed day, 1..N
-    static inline constexpr const char* kLastClaimKey = "DailyRewards.LastClaimDate";  // int: its calendar day
+    static inline constexpr const char* kDayKey = "DailyRewards.Day";  // int: last claimed day, 1..N
+    static inline constexpr const char* kLastClaimKey =
+        "DailyRewards.LastClaimDate";  // int: its calendar day
 
     // The live package singleton; none before its object exists.
     static DailyRewards* Instance();
 
-    std::vector<DailyReward> rewards;  // day 1 first
+    std::vector<DailyReward> rewards;   // day 1 first
     engine::Ref<engine::Text> dayText;  // "Day N" of the next claim, or "Come back tomorrow"
     engine::Ref<engine::Button> claimButton;
 

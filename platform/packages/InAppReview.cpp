@@ -118,12 +118,18 @@ void TraceAnswer(const char* step, ReviewErrorCode error) {
 
 const char* ReviewErrorName(ReviewErrorCode code) {
     switch (code) {
-        case ReviewErrorCode::NoError: return "NoError";
-        case ReviewErrorCode::ErrorUnknown: return "ErrorUnknown";
-        case ReviewErrorCode::ApiNotAvailable: return "ApiNotAvailable";
-        case ReviewErrorCode::StoreNotFound: return "StoreNotFound";
-        case ReviewErrorCode::InvalidRequest: return "InvalidRequest";
-        case ReviewErrorCode::InternalError: return "InternalError";
+        case ReviewErrorCode::NoError:
+            return "NoError";
+        case ReviewErrorCode::ErrorUnknown:
+            return "ErrorUnknown";
+        case ReviewErrorCode::ApiNotAvailable:
+            return "ApiNotAvailable";
+        case ReviewErrorCode::StoreNotFound:
+            return "StoreNotFound";
+        case ReviewErrorCode::InvalidRequest:
+            return "InvalidRequest";
+        case ReviewErrorCode::InternalError:
+            return "InternalError";
     }
     return "ErrorUnknown";
 }
@@ -183,7 +189,8 @@ std::shared_ptr<ReviewOperation> ReviewManager::LaunchReviewFlow(const ReviewInf
     ReviewStore* storePtr = &store;
     const std::string ticket = info.ticket;
     store.After(e.realTime() + s.latencySeconds, [op, s, storePtr, ticket] {
-        const ReviewErrorCode error = storePtr->IssuedTicket(ticket) ? s.launchError : ReviewErrorCode::InvalidRequest;
+        const ReviewErrorCode error =
+            storePtr->IssuedTicket(ticket) ? s.launchError : ReviewErrorCode::InvalidRequest;
         op->Complete(error);
         TraceAnswer("launch", error);
     });

@@ -259,7 +259,8 @@ TEST_F(MenuManagerTest, PlayClicksLoadsBehindTheBarAndSendsItsEvent) {
     menu->StartLoadingScene("VehicleSelection");
     EXPECT_EQ(Clicks(), 1u);
     EXPECT_EQ(Events(), std::vector<std::string>{"MenuScene:PlayButton:Tap"});
-    EXPECT_TRUE(engine.RunUntil([] { return SceneManager::GetActiveScene()->name() == "VehicleSelection"; }, 200));
+    EXPECT_TRUE(
+        engine.RunUntil([] { return SceneManager::GetActiveScene()->name() == "VehicleSelection"; }, 200));
 }
 
 TEST_F(MenuManagerTest, WithoutASoundManagerButtonsStillAct) {

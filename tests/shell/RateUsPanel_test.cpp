@@ -57,7 +57,8 @@ protected:
     }
     std::vector<std::string> Steps() const {
         std::vector<std::string> out;
-        for (auto& r : trace::Captured("review_flow")) out.push_back(r["step"].get<std::string>() + ":" + r["result"].get<std::string>());
+        for (auto& r : trace::Captured("review_flow"))
+            out.push_back(r["step"].get<std::string>() + ":" + r["result"].get<std::string>());
         return out;
     }
 

@@ -21,7 +21,8 @@ public:
         return online ? platform::NetworkReachability::ReachableViaLocalArea
                       : platform::NetworkReachability::NotReachable;
     }
-    std::shared_future<platform::ProbeResult> Probe(std::function<void(const platform::ProbeResult&)> onDone) override {
+    std::shared_future<platform::ProbeResult> Probe(
+        std::function<void(const platform::ProbeResult&)> onDone) override {
         platform::ProbeResult r;
         r.reachable = online;
         r.outcome = platform::ProbeResult::Outcome::Forced;

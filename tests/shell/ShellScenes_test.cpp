@@ -124,7 +124,8 @@ TEST_F(ShellScenesTest, MenuRewardedCoinsAndDailyReward) {
 }
 
 TEST_F(ShellScenesTest, RateUsStarsLeadToTheReviewAboveThreeAndToTheThanksPathOtherwise) {
-    platform::ReviewManager::Configure({0.2, platform::ReviewErrorCode::NoError, platform::ReviewErrorCode::NoError});
+    platform::ReviewManager::Configure(
+        {0.2, platform::ReviewErrorCode::NoError, platform::ReviewErrorCode::NoError});
     Boot("Menu");
     Tap("Canvas/MainMenuPanel/RateStarsButton");
     Tap("RateUs/StarsPanel/Star2");
@@ -192,7 +193,8 @@ TEST_F(ShellScenesTest, TheCatalogueUsesTheCitysVehicleNames) {
     ASSERT_NE(sel, nullptr);
     std::vector<std::string> names;
     for (auto& v : sel->vehicles) names.push_back(v.Name);
-    EXPECT_EQ(names, (std::vector<std::string>{"PoliceCar", "SportsCar", "Suv", "PoliceBike", "PoliceHelicopter"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"PoliceCar", "SportsCar", "Suv", "PoliceBike", "PoliceHelicopter"}));
     for (auto& v : sel->vehicles) EXPECT_TRUE(v.Instance) << v.Name;
 }
 
@@ -202,7 +204,8 @@ TEST_F(ShellScenesTest, TheNamedClipsExistWithTheirLengths) {
     auto* music = game::MusicManager::Instance.get();
     auto* sound = GameObject::Find("SoundManager")->GetComponent<game::SoundManager>();
     for (const AudioClip& clip : {music->menuMusic, music->gameplayMusic, sound->m_ClickSoundClip}) {
-        std::ifstream f(std::string(CITYPATROL_CONTENT_DIR) + "/audio/" + clip.name + ".wav", std::ios::binary);
+        std::ifstream f(std::string(CITYPATROL_CONTENT_DIR) + "/audio/" + clip.name + ".wav",
+                        std::ios::binary);
         ASSERT_TRUE(f) << clip.name;
         unsigned char h[44];
         ASSERT_TRUE(f.read(reinterpret_cast<char*>(h), sizeof h)) << clip.name;

@@ -36,7 +36,8 @@ class VehicleSelectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         connectivity = shell_test::ProvideKitServices();
-        catalogue = {Entry("PoliceCar", 0, 0, 0.6f), Entry("SportsCar", 1000, 3, 0.9f), Entry("Suv", 2500, 5, 0.4f)};
+        catalogue = {Entry("PoliceCar", 0, 0, 0.6f), Entry("SportsCar", 1000, 3, 0.9f),
+                     Entry("Suv", 2500, 5, 0.4f)};
         auto scene = [this](Scene&, std::string*) {
             shell_test::AddMusic();
             shell_test::AddSound();
@@ -65,8 +66,10 @@ protected:
             sel->m_MusicSlider.reset(GameObject::Create("MusicSlider")->AddComponent<Slider>());
             sel->m_MusicSlider->onValueChanged.AddListener([this](float) { sel->SetMusicVolume(); });
             for (int i = 0; i < 3; ++i) {
-                sel->m_ControlsImages.emplace_back(GameObject::Create("C" + std::to_string(i))->AddComponent<Image>());
-                sel->m_QualityImages.emplace_back(GameObject::Create("Q" + std::to_string(i))->AddComponent<Image>());
+                sel->m_ControlsImages.emplace_back(
+                    GameObject::Create("C" + std::to_string(i))->AddComponent<Image>());
+                sel->m_QualityImages.emplace_back(
+                    GameObject::Create("Q" + std::to_string(i))->AddComponent<Image>());
             }
             sel->m_Color = kChosen;
             sel->m_UnlockAllVehiclesForTesting = unlockAll;
@@ -259,7 +262,8 @@ TEST_F(VehicleSelectionTest, TheCashOfferIsGrantedOnThePressAndTheAdAddsNoMore) 
     EXPECT_EQ(sel->statusText->text, "Unlocked");
     EXPECT_FALSE(sel->m_RewardedAdPanel->activeSelf());
     EXPECT_FALSE(ads->OnRewardComplete.IsSet());
-    // Online: the press grants again; the reward, if it comes, unlocks the vehicle then shown and adds nothing.
+    // Online: the press grants again; the reward, if it comes, unlocks the vehicle then shown and adds
+    // nothing.
     connectivity->online = true;
     sel->NextVehicle();
     sel->NextVehicle();  // SportsCar
@@ -324,7 +328,8 @@ TEST_F(VehicleSelectionTest, SettingsSendTheirEventsAndTheSavedSchemeThreeTintsN
     EXPECT_EQ(trace::Captured("quality_level").back()["expensive"], true);
     sel->SettingOk();
     EXPECT_TRUE(sel->m_MainMenuPanel->activeSelf());
-    EXPECT_EQ(Events(), (std::vector<std::string>{"CarSelection:Settings:Tap", "CarSelection:Settings:OKBtn:Tap"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"CarSelection:Settings:Tap", "CarSelection:Settings:OKBtn:Tap"}));
 }
 
 TEST_F(VehicleSelectionTest, TheMusicSliderRaisesThisScenesOwnDelegate) {
@@ -340,7 +345,8 @@ TEST_F(VehicleSelectionTest, StartLoadingSceneGoesOnWithoutAClick) {
     sel->StartLoadingScene("New Environment");
     EXPECT_EQ(Clicks(), clicks);
     EXPECT_EQ(Events(), std::vector<std::string>{"CarSelection:LoadingScreen:Start"});
-    EXPECT_TRUE(engine.RunUntil([] { return SceneManager::GetActiveScene()->name() == "New Environment"; }, 200));
+    EXPECT_TRUE(
+        engine.RunUntil([] { return SceneManager::GetActiveScene()->name() == "New Environment"; }, 200));
 }
 
 }  // namespace

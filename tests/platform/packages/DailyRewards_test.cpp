@@ -21,7 +21,8 @@ protected:
             package = go->AddComponent<DailyRewards>();
             package->rewards = {{"Coins", 100}, {"Coins", 250}, {"Gems", 5}};
             package->dayText.reset(GameObject::Create("DayText")->AddComponent<Text>());
-            package->onClaimPrize.Add(Delegate<int>::Lambda(this, "claims", [this](int d) { claims.push_back(d); }));
+            package->onClaimPrize.Add(
+                Delegate<int>::Lambda(this, "claims", [this](int d) { claims.push_back(d); }));
             return true;
         };
         SceneManager::SetBuildList({{"Menu", scene}});

@@ -44,7 +44,8 @@ TEST_F(InAppReviewTest, RequestThenLaunchAnswerAfterTheLatencyInAFixedFrame) {
     auto launch = manager.LaunchReviewFlow(ticket);
     EXPECT_EQ(FramesUntilDone(launch), 30);
     EXPECT_EQ(launch->Error(), ReviewErrorCode::NoError);
-    EXPECT_EQ(Answers(), (std::vector<std::pair<std::string, std::string>>{{"request", "NoError"}, {"launch", "NoError"}}));
+    EXPECT_EQ(Answers(), (std::vector<std::pair<std::string, std::string>>{{"request", "NoError"},
+                                                                           {"launch", "NoError"}}));
 }
 
 TEST_F(InAppReviewTest, ConfiguredErrorsAndUnknownTicketsAnswerWithTheirCodes) {
