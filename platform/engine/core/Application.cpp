@@ -26,9 +26,9 @@ void Application::Reset() {
     QualitySettings::level_ = 2;
 }
 
-void QualitySettings::SetQualityLevel(int index, bool) {
+void QualitySettings::SetQualityLevel(int index, bool applyExpensiveChanges) {
     level_ = std::clamp(index, 0, static_cast<int>(names.size()) - 1);
-    trace::Emit("quality_level", {{"level", level_}});
+    trace::Emit("quality_level", {{"level", level_}, {"expensive", applyExpensiveChanges}});
 }
 
 namespace {
