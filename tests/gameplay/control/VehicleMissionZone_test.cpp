@@ -54,7 +54,9 @@ protected:
         Load([] {
             auto* hud = Make("HUD")->AddComponent<UIManager>();
             Make("GameManager")->AddComponent<GameManager>()->uIManager.reset(hud);
-            Make("MissionManager")->AddComponent<game::MissionManager>()->missionRunning = true;
+            auto* missions = Make("MissionManager")->AddComponent<game::MissionManager>();
+            missions->missionRunning = true;
+            missions->remainingTime = 600.0f;  // a running mission has time left
             for (auto [name, pos, tag] : {std::tuple{"Zone", kInZone, "Mission"},
                                           std::tuple{"PoliceZone", kInPoliceZone, "PoliceManMission"}}) {
                 GameObject* zone = Make(name, pos, tag);
