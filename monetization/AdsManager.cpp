@@ -1,10 +1,6 @@
 #include "monetization/AdsManager.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Application.h"
-#include "engine/content/Content.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +13,7 @@
 #include "monetization/AdSpinner.h"
 #include "monetization/AdsRemoteSettings.h"
 #include "monetization/AnalyticsManager.h"
+#include "monetization/KitSettings.h"
 #include "monetization/MobileToast.h"
 #include "monetization/RemoteSettingsCache.h"
 #include "monetization/ThreadDispatcher.h"
@@ -36,33 +33,6 @@ StaticReset g_reset([] { g_instance.reset(); });
 
 std::shared_ptr<platform::IMediationSdk> Mediation() {
     return platform::ServiceRegistry::Get<platform::IMediationSdk>();
-}
-
-std::string KitSettingsPath() { return Content::Root() + "/settings/ads.json"; }
-
-// The kit's settings file; an empty object when it is missing, logged when it is broken.
-nlohmann::json LoadKitSettings() {
-    const std::string path = KitSettingsPath();
-    std::ifstream in(path);
-    if (!in) return nlohmann::json::object();
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Debug::LogError(path + ": not a JSON object; kit settings ignored");
-        return nlohmann::json::object();
-    }
-    return doc;
-}
-
-std::string SettingOf(const nlohmann::json& doc, const std::string& section, const std::string& key) {
-    auto s = doc.find(section);
-    if (s == doc.end() || !s->is_object()) return {};
-    auto v = s->find(key);
-    if (v == s->end()) return {};
-    if (!v->is_string()) {
-        Debug::LogError(KitSettingsPath() + ": '" + section + "." + key + "' is not a string");
-        return {};
-    }
-    return v->get<std::string>();
 }
 
 }  // namespace
@@ -136,11 +106,11 @@ void AdsManager::FillEmptyUnitIds() {
         std::string* field;
         const char* key;
     };
-    const nlohmann::json settings = LoadKitSettings();
+    const KitSettings& settings = KitSettings::Current();
     for (Slot s : {Slot{&BannerID, "BannerID"}, Slot{&MrecID, "MrecID"},
                    Slot{&InterstitialID, "InterstitialID"}, Slot{&RewardedID, "RewardedID"},
                    Slot{&AppOpenID, "AppOpenID"}, Slot{&CollapsibleID, "CollapsibleID"}})
-        if (s.field->empty()) *s.field = SettingOf(settings, "adUnits", s.key);
+        if (s.field->empty()) *s.field = settings.Value("adUnits", s.key);
     if (!Admost) return;
     AMRDemoScript& m = *Admost;
     for (Slot s :
@@ -151,11 +121,11 @@ void AdsManager::FillEmptyUnitIds() {
           Slot{&m.RewardedVideoIdAndroid, "RewardedVideoIdAndroid"},
           Slot{&m.RewardedVideoIdIOS, "RewardedVideoIdIOS"},
           Slot{&m.OfferWallIdAndroid, "OfferWallIdAndroid"}, Slot{&m.OfferWallIdIOS, "OfferWallIdIOS"}})
-        if (s.field->empty()) *s.field = SettingOf(settings, "mediation", s.key);
+        if (s.field->empty()) *s.field = settings.Value("mediation", s.key);
 }
 
 std::string AdsManager::KitSetting(const std::string& section, const std::string& key) {
-    return SettingOf(LoadKitSettings(), section, key);
+    return KitSettings::Current().Value(section, key);
 }
 
 // ---------------------------------------------------------------- remote settings
