@@ -7,7 +7,7 @@
 #include "monetization/AdmobConsentController.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AnalyticsManager.h"
-#include "monetization/ThreadDispatcher.h"
+#include "monetization/MainThreadCallback.h"
 #include "services/ServiceRegistry.h"
 
 namespace game {
@@ -87,12 +87,9 @@ void AMRDemoScript::Start() {
 }
 
 void AMRDemoScript::RegisterCallbacks(platform::IMediationSdk& sdk) {
-    engine::Ref<AMRDemoScript> self(this);
     // Posts work to the main thread, where it runs only while this component lives.
-    auto post = [self](std::function<void(AMRDemoScript&)> work) {
-        ThreadDispatcher::Enqueue([self, work = std::move(work)] {
-            if (AMRDemoScript* s = self.get()) work(*s);
-        });
+    auto post = [self = engine::Ref<AMRDemoScript>(this)](std::function<void(AMRDemoScript&)> work) {
+        PostToMainThread(self, std::move(work));
     };
     platform::MediationCallbacks cb;
 

@@ -5,8 +5,8 @@
 #include "monetization/AdmobConsentController.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AnalyticsManager.h"
+#include "monetization/MainThreadCallback.h"
 #include "monetization/MonetizationLogger.h"
-#include "monetization/ThreadDispatcher.h"
 #include "services/ServiceRegistry.h"
 
 namespace game {
@@ -69,23 +69,23 @@ void DestroyAndDrop(std::shared_ptr<T>& ad) {
 
 // ------------------------------------------------------------------ posting to the main thread
 
-std::function<void()> AdNetworkAdmob::Post(void (AdNetworkAdmob::*handler)()) {
-    engine::Ref<AdNetworkAdmob> self(this);
-    return [self, handler] {
-        ThreadDispatcher::Enqueue([self, handler] {
-            if (AdNetworkAdmob* a = self.get()) (a->*handler)();
+std::function<void(const platform::AdValue&)> AdNetworkAdmob::PostPaid(AdFormat format) {
+    // The unit is read when the report runs: the format's current unit at that time.
+    return MainThreadCallback<const platform::AdValue&>(
+        this, [format](AdNetworkAdmob& a, const platform::AdValue& value) {
+            AnalyticsManager::ReportRevenue_Admob(value, format, a.UnitOf(format));
         });
-    };
 }
 
-std::function<void(const platform::AdValue&)> AdNetworkAdmob::PostPaid(AdFormat format) {
-    engine::Ref<AdNetworkAdmob> self(this);
-    return [self, format](const platform::AdValue& value) {
-        ThreadDispatcher::Enqueue([self, format, value] {
-            if (AdNetworkAdmob* a = self.get())
-                AnalyticsManager::ReportRevenue_Admob(value, format, a->UnitOf(format));
-        });
-    };
+template <class Ad>
+platform::AdLoadCallback<Ad> AdNetworkAdmob::LoadResult(
+    void (AdNetworkAdmob::*handler)(std::shared_ptr<Ad>, std::optional<platform::AdError>)) {
+    return MainThreadCallback<std::shared_ptr<Ad>, std::optional<platform::AdError>>(this, handler);
+}
+
+std::function<void(const platform::AdError&)> AdNetworkAdmob::LoadFailed(
+    void (AdNetworkAdmob::*handler)(const platform::AdError&)) {
+    return MainThreadCallback<const platform::AdError&>(this, handler);
 }
 
 const std::string& AdNetworkAdmob::UnitOf(AdFormat format) const {
@@ -122,12 +122,8 @@ void AdNetworkAdmob::Initialize() {
     sdk_->SetPauseAppOnBackground(true);
     SetConfigurations();
     sdk_->SetRaiseEventsOnMainThread(false);
-    engine::Ref<AdNetworkAdmob> self(this);
-    sdk_->Initialize([self](const platform::InitializationStatus& status) {
-        ThreadDispatcher::Enqueue([self, status] {
-            if (AdNetworkAdmob* a = self.get()) a->HandleInitCompleteAction(status);
-        });
-    });
+    sdk_->Initialize(MainThreadCallback<const platform::InitializationStatus&>(
+        this, &AdNetworkAdmob::HandleInitCompleteAction));
     if (AdsManager* manager = AdsManager::Instance()) {
         appStateSubscription_ = sdk_->AppStateNotifier().Subscribe(
             [manager](platform::AppState state) { manager->OnAppStateChanged(state); });
@@ -211,9 +207,8 @@ void AdNetworkAdmob::RequestBanner() {
     DestroyAndDrop(bannerView);
     bannerView = sdk_->CreateBannerView(bannerAdUnit, size, manager->BannerPos);
     platform::BannerViewEvents events;
-    events.onLoaded = Post(&AdNetworkAdmob::BannerView_OnBannerAdLoaded);
-    auto failed = Post(&AdNetworkAdmob::BannerView_OnBannerAdLoadFailed);
-    events.onLoadFailed = [failed](const platform::AdError&) { failed(); };
+    events.onLoaded = MainThreadCallback<>(this, &AdNetworkAdmob::BannerView_OnBannerAdLoaded);
+    events.onLoadFailed = LoadFailed(&AdNetworkAdmob::BannerView_OnBannerAdLoadFailed);
     events.onPaid = PostPaid(AdFormat::Banner);
     bannerView->SetEvents(std::move(events));
     // The SDK shows a banner view as soon as it has loaded.
@@ -224,7 +219,7 @@ void AdNetworkAdmob::BannerView_OnBannerAdLoaded() {
     if (!BannerStatus && bannerView) bannerView->Hide();
 }
 
-void AdNetworkAdmob::BannerView_OnBannerAdLoadFailed() { DestroyBanner(); }
+void AdNetworkAdmob::BannerView_OnBannerAdLoadFailed(const platform::AdError&) { DestroyBanner(); }
 
 void AdNetworkAdmob::HideBanner() {
     if (bannerView) bannerView->Hide();
@@ -256,9 +251,8 @@ void AdNetworkAdmob::CollabsRequestBanner() {
     DestroyAndDrop(_bannerView);
     _bannerView = sdk_->CreateBannerView(collAdUnitId, platform::AdSize::Banner(), manager->BannerPos);
     platform::BannerViewEvents events;
-    events.onLoaded = Post(&AdNetworkAdmob::CollBannerView_OnBannerAdLoaded);
-    auto failed = Post(&AdNetworkAdmob::CollBannerView_OnBannerAdLoadFailed);
-    events.onLoadFailed = [failed](const platform::AdError&) { failed(); };
+    events.onLoaded = MainThreadCallback<>(this, &AdNetworkAdmob::CollBannerView_OnBannerAdLoaded);
+    events.onLoadFailed = LoadFailed(&AdNetworkAdmob::CollBannerView_OnBannerAdLoadFailed);
     events.onPaid = PostPaid(AdFormat::Collapsible);
     _bannerView->SetEvents(std::move(events));
     // The consent extra goes with this request like with every other one.
@@ -271,7 +265,7 @@ void AdNetworkAdmob::CollBannerView_OnBannerAdLoaded() {
     if (!_CollBannerStatus && _bannerView) _bannerView->Hide();
 }
 
-void AdNetworkAdmob::CollBannerView_OnBannerAdLoadFailed() { DestroyCollBanner(); }
+void AdNetworkAdmob::CollBannerView_OnBannerAdLoadFailed(const platform::AdError&) { DestroyCollBanner(); }
 
 void AdNetworkAdmob::HideCollBanner() {
     if (_bannerView) _bannerView->Hide();
@@ -299,9 +293,8 @@ void AdNetworkAdmob::RequestMREC() {
     DestroyAndDrop(mrecView);
     mrecView = sdk_->CreateBannerView(mrecAdUnit, platform::AdSize::Fixed(300, 250), manager->MrecPos);
     platform::BannerViewEvents events;
-    auto failed = Post(&AdNetworkAdmob::MrecView_OnBannerAdLoadFailed);
-    events.onLoadFailed = [failed](const platform::AdError&) { failed(); };
-    events.onLoaded = Post(&AdNetworkAdmob::MrecView_OnBannerAdLoaded);
+    events.onLoadFailed = LoadFailed(&AdNetworkAdmob::MrecView_OnBannerAdLoadFailed);
+    events.onLoaded = MainThreadCallback<>(this, &AdNetworkAdmob::MrecView_OnBannerAdLoaded);
     events.onPaid = PostPaid(AdFormat::MREC);
     mrecView->SetEvents(std::move(events));
     mrecView->Load(CreateAdRequest());
@@ -312,7 +305,7 @@ void AdNetworkAdmob::MrecView_OnBannerAdLoaded() {
     if (manager && !manager->MrecStatus && mrecView) mrecView->Hide();
 }
 
-void AdNetworkAdmob::MrecView_OnBannerAdLoadFailed() {
+void AdNetworkAdmob::MrecView_OnBannerAdLoadFailed(const platform::AdError&) {
     if (AdsManager* manager = AdsManager::Instance())
         manager->DestroyMREC();
     else
@@ -336,25 +329,20 @@ bool AdNetworkAdmob::HasInterstitial(bool doRequest) {
 void AdNetworkAdmob::RequestInterstitial() {
     if (!sdk_ || interAdUnitId.empty()) return;
     DestroyAndDrop(interstitialAd);
-    engine::Ref<AdNetworkAdmob> self(this);
-    sdk_->LoadInterstitial(
-        interAdUnitId, CreateAdRequest(),
-        [self](std::shared_ptr<platform::IInterstitialAd> ad, std::optional<platform::AdError>) {
-            ThreadDispatcher::Enqueue([self, ad] {
-                if (AdNetworkAdmob* a = self.get()) a->InterstitialLoadCallback(ad);
-            });
-        });
+    sdk_->LoadInterstitial(interAdUnitId, CreateAdRequest(),
+                           LoadResult<platform::IInterstitialAd>(&AdNetworkAdmob::InterstitialLoadCallback));
 }
 
-void AdNetworkAdmob::InterstitialLoadCallback(std::shared_ptr<platform::IInterstitialAd> ad) {
+void AdNetworkAdmob::InterstitialLoadCallback(std::shared_ptr<platform::IInterstitialAd> ad,
+                                              std::optional<platform::AdError>) {
     if (!ad) return;  // no retry: the next request or close asks again
     // The newest answer wins; the ad it replaces is destroyed, not leaked.
     if (interstitialAd && interstitialAd != ad) interstitialAd->Destroy();
     interstitialAd = std::move(ad);
     platform::FullScreenAdEvents events;
     events.onPaid = PostPaid(AdFormat::Interstitial);
-    events.onImpression = Post(&AdNetworkAdmob::InterstitialAd_OnAdImpressionRecorded);
-    events.onClosed = Post(&AdNetworkAdmob::InterstitialAd_OnAdFullScreenContentClosed);
+    events.onImpression = MainThreadCallback<>(this, &AdNetworkAdmob::InterstitialAd_OnAdImpressionRecorded);
+    events.onClosed = MainThreadCallback<>(this, &AdNetworkAdmob::InterstitialAd_OnAdFullScreenContentClosed);
     interstitialAd->SetEvents(std::move(events));
 }
 
@@ -382,33 +370,29 @@ bool AdNetworkAdmob::HasRewarded(bool doRequest) {
 void AdNetworkAdmob::RequestRewardedAd() {
     if (!sdk_ || rewardAdUnitId.empty()) return;
     DestroyAndDrop(rewardedAd);
-    engine::Ref<AdNetworkAdmob> self(this);
     sdk_->LoadRewarded(rewardAdUnitId, CreateAdRequest(),
-                       [self](std::shared_ptr<platform::IRewardedAd> ad, std::optional<platform::AdError>) {
-                           ThreadDispatcher::Enqueue([self, ad] {
-                               if (AdNetworkAdmob* a = self.get()) a->RewardedLoadCallback(ad);
-                           });
-                       });
+                       LoadResult<platform::IRewardedAd>(&AdNetworkAdmob::RewardedLoadCallback));
 }
 
-void AdNetworkAdmob::RewardedLoadCallback(std::shared_ptr<platform::IRewardedAd> ad) {
+void AdNetworkAdmob::RewardedLoadCallback(std::shared_ptr<platform::IRewardedAd> ad,
+                                          std::optional<platform::AdError>) {
     if (!ad) return;
     if (rewardedAd && rewardedAd != ad) rewardedAd->Destroy();
     rewardedAd = std::move(ad);
     platform::FullScreenAdEvents events;
     events.onPaid = PostPaid(AdFormat::Rewarded);
-    events.onImpression = Post(&AdNetworkAdmob::RewardedAd_OnAdImpressionRecorded);
-    events.onClosed = Post(&AdNetworkAdmob::RewardedAd_OnAdFullScreenContentClosed);
+    events.onImpression = MainThreadCallback<>(this, &AdNetworkAdmob::RewardedAd_OnAdImpressionRecorded);
+    events.onClosed = MainThreadCallback<>(this, &AdNetworkAdmob::RewardedAd_OnAdFullScreenContentClosed);
     rewardedAd->SetEvents(std::move(events));
 }
 
 void AdNetworkAdmob::ShowRewardedAd() {
     if (!isInitialized || !rewardedAd) return;
-    auto earned = Post(&AdNetworkAdmob::RewardedAd_OnUserEarnedReward);
-    rewardedAd->Show([earned](const platform::AdReward&) { earned(); });
+    rewardedAd->Show(
+        MainThreadCallback<const platform::AdReward&>(this, &AdNetworkAdmob::RewardedAd_OnUserEarnedReward));
 }
 
-void AdNetworkAdmob::RewardedAd_OnUserEarnedReward() {
+void AdNetworkAdmob::RewardedAd_OnUserEarnedReward(const platform::AdReward&) {
     if (AdsManager* manager = AdsManager::Instance()) manager->InvokeReward();
 }
 
@@ -424,16 +408,12 @@ void AdNetworkAdmob::RequestAppOpenAd() {
     if (!sdk_ || appopenAdUnit.empty()) return;
     LoadingAppOpen = true;
     DestroyAndDrop(appOpenAd);
-    engine::Ref<AdNetworkAdmob> self(this);
     sdk_->LoadAppOpen(appopenAdUnit, CreateAdRequest(),
-                      [self](std::shared_ptr<platform::IAppOpenAd> ad, std::optional<platform::AdError>) {
-                          ThreadDispatcher::Enqueue([self, ad] {
-                              if (AdNetworkAdmob* a = self.get()) a->AppOpenResponse(ad);
-                          });
-                      });
+                      LoadResult<platform::IAppOpenAd>(&AdNetworkAdmob::AppOpenResponse));
 }
 
-void AdNetworkAdmob::AppOpenResponse(std::shared_ptr<platform::IAppOpenAd> ad) {
+void AdNetworkAdmob::AppOpenResponse(std::shared_ptr<platform::IAppOpenAd> ad,
+                                     std::optional<platform::AdError>) {
     LoadingAppOpen = false;
     if (!ad) {
         m_IsShowingAppOpenAd->store(false);
@@ -445,9 +425,8 @@ void AdNetworkAdmob::AppOpenResponse(std::shared_ptr<platform::IAppOpenAd> ad) {
     platform::FullScreenAdEvents events;
     // The one handler that acts on the SDK's thread: the flag is shared, so it outlives this adapter.
     events.onOpened = [flag = m_IsShowingAppOpenAd] { flag->store(true); };
-    events.onClosed = Post(&AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentClosed);
-    auto failed = Post(&AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentFailed);
-    events.onFailedToShow = [failed](const platform::AdError&) { failed(); };
+    events.onClosed = MainThreadCallback<>(this, &AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentClosed);
+    events.onFailedToShow = LoadFailed(&AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentFailed);
     events.onPaid = PostPaid(AdFormat::AppOpen);
     appOpenAd->SetEvents(std::move(events));
     if (ShowAppOpenOnLoad) {
@@ -478,7 +457,7 @@ void AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentClosed() {
     RequestAppOpenAd();
 }
 
-void AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentFailed() {
+void AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentFailed(const platform::AdError&) {
     DestroyAppOpen();
     ResumeBannersAfterAppOpen();
 }

@@ -14,6 +14,7 @@
 #include "monetization/AdsRemoteSettings.h"
 #include "monetization/AnalyticsManager.h"
 #include "monetization/KitSettings.h"
+#include "monetization/MainThreadCallback.h"
 #include "monetization/MobileToast.h"
 #include "monetization/RemoteSettingsCache.h"
 #include "monetization/ThreadDispatcher.h"
@@ -85,6 +86,7 @@ void AdsManager::Awake() {
         return;
     }
     g_instance.reset(this);
+    self_.reset(this);
     engine::DontDestroyOnLoad(gameObject());
     Debug::SetEnabled(AdConstants::UseLogs());
     FillEmptyUnitIds();
@@ -354,9 +356,7 @@ void AdsManager::AdmostBannerFailed() {
 void AdsManager::OnAppStateChanged(platform::AppState state) {
     // The notifier's thread: nothing of the game is touched here.
     if (state != platform::AppState::Foreground) return;
-    ThreadDispatcher::Enqueue([] {
-        if (AdsManager* manager = Instance()) manager->ShowAppOpen();
-    });
+    PostToMainThread(self_, &AdsManager::ShowAppOpen);
 }
 
 void AdsManager::ShowAppOpen() {

@@ -141,6 +141,9 @@ private:
     void FillEmptyUnitIds();
     engine::Coroutine InterstitialRetry();
     engine::Coroutine RewardedRetry();
+
+    // Taken when this manager becomes the kit's; read by the notifier's thread, never written after.
+    engine::Ref<AdsManager> self_;
 };
 
 }  // namespace game
