@@ -188,41 +188,70 @@ void AdNetworkAdmob::OnDestroy() {
     DestroyAndDrop(appOpenAd);
 }
 
+// ------------------------------------------------------------------ the shape the banner views share
+
+// The adaptive banner, the collapsible banner and the MREC: show the held view or request one (once
+// initialised); a new view replaces the held one and reports through the main thread; a view that
+// loads while unwanted is hidden.
+void AdNetworkAdmob::ShowView(std::shared_ptr<platform::IBannerView>& view,
+                              void (AdNetworkAdmob::*request)()) {
+    if (!isInitialized) return;
+    if (view)
+        view->Show();
+    else
+        (this->*request)();
+}
+
+void AdNetworkAdmob::LoadView(std::shared_ptr<platform::IBannerView>& view, const std::string& unit,
+                              platform::AdSize size, platform::AdPosition position, AdFormat format,
+                              void (AdNetworkAdmob::*onLoaded)(),
+                              void (AdNetworkAdmob::*onFailed)(const platform::AdError&),
+                              const platform::AdRequest& request) {
+    DestroyAndDrop(view);
+    view = sdk_->CreateBannerView(unit, size, position);
+    platform::BannerViewEvents events;
+    events.onLoaded = MainThreadCallback<>(this, onLoaded);
+    events.onLoadFailed = LoadFailed(onFailed);
+    events.onPaid = PostPaid(format);
+    view->SetEvents(std::move(events));
+    // The SDK shows a banner view as soon as it has loaded.
+    view->Load(request);
+}
+
+namespace {
+
+void HideUnlessWanted(const std::shared_ptr<platform::IBannerView>& view, bool wanted) {
+    if (!wanted && view) view->Hide();
+}
+
+void HideView(const std::shared_ptr<platform::IBannerView>& view) {
+    if (view) view->Hide();
+}
+
+}  // namespace
+
 // ------------------------------------------------------------------ adaptive banner
 
 void AdNetworkAdmob::ShowBanner() {
     BannerStatus = true;
-    if (!isInitialized) return;
-    if (bannerView)
-        bannerView->Show();
-    else
-        RequestBanner();
+    ShowView(bannerView, &AdNetworkAdmob::RequestBanner);
 }
 
 void AdNetworkAdmob::RequestBanner() {
     AdsManager* manager = AdsManager::Instance();
     if (!sdk_ || !manager || bannerAdUnit.empty()) return;
     int width = manager->BannerSize == AdsManager::BannerWidth::Half ? 320 : platform::AdSize::kFullWidth;
-    platform::AdSize size = sdk_->AnchoredAdaptiveBannerSize(width);
-    DestroyAndDrop(bannerView);
-    bannerView = sdk_->CreateBannerView(bannerAdUnit, size, manager->BannerPos);
-    platform::BannerViewEvents events;
-    events.onLoaded = MainThreadCallback<>(this, &AdNetworkAdmob::BannerView_OnBannerAdLoaded);
-    events.onLoadFailed = LoadFailed(&AdNetworkAdmob::BannerView_OnBannerAdLoadFailed);
-    events.onPaid = PostPaid(AdFormat::Banner);
-    bannerView->SetEvents(std::move(events));
-    // The SDK shows a banner view as soon as it has loaded.
-    bannerView->Load(CreateAdRequest());
+    LoadView(bannerView, bannerAdUnit, sdk_->AnchoredAdaptiveBannerSize(width), manager->BannerPos,
+             AdFormat::Banner, &AdNetworkAdmob::BannerView_OnBannerAdLoaded,
+             &AdNetworkAdmob::BannerView_OnBannerAdLoadFailed, CreateAdRequest());
 }
 
-void AdNetworkAdmob::BannerView_OnBannerAdLoaded() {
-    if (!BannerStatus && bannerView) bannerView->Hide();
-}
+void AdNetworkAdmob::BannerView_OnBannerAdLoaded() { HideUnlessWanted(bannerView, BannerStatus); }
 
 void AdNetworkAdmob::BannerView_OnBannerAdLoadFailed(const platform::AdError&) { DestroyBanner(); }
 
 void AdNetworkAdmob::HideBanner() {
-    if (bannerView) bannerView->Hide();
+    HideView(bannerView);
     BannerStatus = false;
 }
 
@@ -235,11 +264,7 @@ void AdNetworkAdmob::DestroyBanner() {
 
 void AdNetworkAdmob::ShowCollBanner() {
     _CollBannerStatus = true;
-    if (!isInitialized) return;
-    if (_bannerView)
-        _bannerView->Show();
-    else
-        CollabsRequestBanner();
+    ShowView(_bannerView, &AdNetworkAdmob::CollabsRequestBanner);
 }
 
 void AdNetworkAdmob::CollabsRequestBanner() {
@@ -248,27 +273,20 @@ void AdNetworkAdmob::CollabsRequestBanner() {
     std::string unit = manager->TestAds ? TestUnit(AdFormat::Collapsible) : manager->CollapsibleID;
     if (unit.empty()) return;
     collAdUnitId = unit;
-    DestroyAndDrop(_bannerView);
-    _bannerView = sdk_->CreateBannerView(collAdUnitId, platform::AdSize::Banner(), manager->BannerPos);
-    platform::BannerViewEvents events;
-    events.onLoaded = MainThreadCallback<>(this, &AdNetworkAdmob::CollBannerView_OnBannerAdLoaded);
-    events.onLoadFailed = LoadFailed(&AdNetworkAdmob::CollBannerView_OnBannerAdLoadFailed);
-    events.onPaid = PostPaid(AdFormat::Collapsible);
-    _bannerView->SetEvents(std::move(events));
     // The consent extra goes with this request like with every other one.
     platform::AdRequest request = CreateAdRequest();
     request.AddExtra("collapsible", "bottom");
-    _bannerView->Load(request);
+    LoadView(_bannerView, collAdUnitId, platform::AdSize::Banner(), manager->BannerPos, AdFormat::Collapsible,
+             &AdNetworkAdmob::CollBannerView_OnBannerAdLoaded,
+             &AdNetworkAdmob::CollBannerView_OnBannerAdLoadFailed, request);
 }
 
-void AdNetworkAdmob::CollBannerView_OnBannerAdLoaded() {
-    if (!_CollBannerStatus && _bannerView) _bannerView->Hide();
-}
+void AdNetworkAdmob::CollBannerView_OnBannerAdLoaded() { HideUnlessWanted(_bannerView, _CollBannerStatus); }
 
 void AdNetworkAdmob::CollBannerView_OnBannerAdLoadFailed(const platform::AdError&) { DestroyCollBanner(); }
 
 void AdNetworkAdmob::HideCollBanner() {
-    if (_bannerView) _bannerView->Hide();
+    HideView(_bannerView);
     _CollBannerStatus = false;
 }
 
@@ -279,30 +297,20 @@ void AdNetworkAdmob::DestroyCollBanner() {
 
 // ------------------------------------------------------------------ MREC
 
-void AdNetworkAdmob::ShowMREC() {
-    if (!isInitialized) return;
-    if (mrecView)
-        mrecView->Show();
-    else
-        RequestMREC();
-}
+// No wanted flag of its own: the wish is the ad manager's MrecStatus.
+void AdNetworkAdmob::ShowMREC() { ShowView(mrecView, &AdNetworkAdmob::RequestMREC); }
 
 void AdNetworkAdmob::RequestMREC() {
     AdsManager* manager = AdsManager::Instance();
     if (!sdk_ || !manager || mrecAdUnit.empty()) return;
-    DestroyAndDrop(mrecView);
-    mrecView = sdk_->CreateBannerView(mrecAdUnit, platform::AdSize::Fixed(300, 250), manager->MrecPos);
-    platform::BannerViewEvents events;
-    events.onLoadFailed = LoadFailed(&AdNetworkAdmob::MrecView_OnBannerAdLoadFailed);
-    events.onLoaded = MainThreadCallback<>(this, &AdNetworkAdmob::MrecView_OnBannerAdLoaded);
-    events.onPaid = PostPaid(AdFormat::MREC);
-    mrecView->SetEvents(std::move(events));
-    mrecView->Load(CreateAdRequest());
+    LoadView(mrecView, mrecAdUnit, platform::AdSize::Fixed(300, 250), manager->MrecPos, AdFormat::MREC,
+             &AdNetworkAdmob::MrecView_OnBannerAdLoaded, &AdNetworkAdmob::MrecView_OnBannerAdLoadFailed,
+             CreateAdRequest());
 }
 
 void AdNetworkAdmob::MrecView_OnBannerAdLoaded() {
     AdsManager* manager = AdsManager::Instance();
-    if (manager && !manager->MrecStatus && mrecView) mrecView->Hide();
+    if (manager) HideUnlessWanted(mrecView, manager->MrecStatus);
 }
 
 void AdNetworkAdmob::MrecView_OnBannerAdLoadFailed(const platform::AdError&) {
@@ -312,9 +320,7 @@ void AdNetworkAdmob::MrecView_OnBannerAdLoadFailed(const platform::AdError&) {
         DestroyMREC();
 }
 
-void AdNetworkAdmob::HideMREC() {
-    if (mrecView) mrecView->Hide();
-}
+void AdNetworkAdmob::HideMREC() { HideView(mrecView); }
 
 void AdNetworkAdmob::DestroyMREC() { DestroyAndDrop(mrecView); }
 

@@ -75,6 +75,12 @@ private:
     void SetConfigurations();
     void HandleInitCompleteAction(const platform::InitializationStatus& status);
     void AssignIDs();
+    void ShowView(std::shared_ptr<platform::IBannerView>& view, void (AdNetworkAdmob::*request)());
+    void LoadView(std::shared_ptr<platform::IBannerView>& view, const std::string& unit,
+                  platform::AdSize size, platform::AdPosition position, AdFormat format,
+                  void (AdNetworkAdmob::*onLoaded)(),
+                  void (AdNetworkAdmob::*onFailed)(const platform::AdError&),
+                  const platform::AdRequest& request);
     void RequestBanner();
     void CollabsRequestBanner();
     void RequestMREC();
