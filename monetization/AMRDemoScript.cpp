@@ -251,24 +251,27 @@ void AMRDemoScript::LoadRewardedVideo() {
     if (sdk && !sdk->IsRewardedVideoReady()) sdk->LoadRewardedVideo();
 }
 
-void AMRDemoScript::ShowInterstitial() {
-    Log("Show Interstitial");
+void AMRDemoScript::ShowOrLoad(bool (platform::IMediationSdk::*ready)() const,
+                               void (platform::IMediationSdk::*show)(),
+                               void (platform::IMediationSdk::*load)()) {
     auto sdk = StartedSdk();
     if (!sdk) return;
-    if (sdk->IsInterstitialReady())
-        sdk->ShowInterstitial();
+    if (((*sdk).*ready)())
+        ((*sdk).*show)();
     else
-        sdk->LoadInterstitial();
+        ((*sdk).*load)();
+}
+
+void AMRDemoScript::ShowInterstitial() {
+    Log("Show Interstitial");
+    ShowOrLoad(&platform::IMediationSdk::IsInterstitialReady, &platform::IMediationSdk::ShowInterstitial,
+               &platform::IMediationSdk::LoadInterstitial);
 }
 
 void AMRDemoScript::ShowRewardedVideo() {
     Log("Show RewardedVideo");
-    auto sdk = StartedSdk();
-    if (!sdk) return;
-    if (sdk->IsRewardedVideoReady())
-        sdk->ShowRewardedVideo();
-    else
-        sdk->LoadRewardedVideo();
+    ShowOrLoad(&platform::IMediationSdk::IsRewardedVideoReady, &platform::IMediationSdk::ShowRewardedVideo,
+               &platform::IMediationSdk::LoadRewardedVideo);
 }
 
 void AMRDemoScript::LoadOfferWall() {
@@ -278,12 +281,8 @@ void AMRDemoScript::LoadOfferWall() {
 
 void AMRDemoScript::ShowOfferWall() {
     Log("Show OfferWall");
-    auto sdk = StartedSdk();
-    if (!sdk) return;
-    if (sdk->IsOfferWallReady())
-        sdk->ShowOfferWall();
-    else
-        sdk->LoadOfferWall();
+    ShowOrLoad(&platform::IMediationSdk::IsOfferWallReady, &platform::IMediationSdk::ShowOfferWall,
+               &platform::IMediationSdk::LoadOfferWall);
 }
 
 void AMRDemoScript::SpendVirtualCurrency() {

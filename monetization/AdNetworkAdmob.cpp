@@ -324,12 +324,39 @@ void AdNetworkAdmob::HideMREC() { HideView(mrecView); }
 
 void AdNetworkAdmob::DestroyMREC() { DestroyAndDrop(mrecView); }
 
+// ------------------------------------------------------------------ the shape full-screen ads share
+
+template <class Ad>
+bool AdNetworkAdmob::HasReady(const std::shared_ptr<Ad>& ad, bool doRequest,
+                              void (AdNetworkAdmob::*request)()) {
+    if (isInitialized && ad && ad->CanShow()) return true;
+    if (doRequest && isInitialized) (this->*request)();
+    return false;
+}
+
+// The newest answer wins; the ad it replaces is destroyed, not leaked. False when no ad came.
+template <class Ad>
+bool AdNetworkAdmob::HoldNewest(std::shared_ptr<Ad>& held, std::shared_ptr<Ad> ad) {
+    if (!ad) return false;
+    if (held && held != ad) held->Destroy();
+    held = std::move(ad);
+    return true;
+}
+
+platform::FullScreenAdEvents AdNetworkAdmob::FullScreenEvents(AdFormat format,
+                                                              void (AdNetworkAdmob::*onImpression)(),
+                                                              void (AdNetworkAdmob::*onClosed)()) {
+    platform::FullScreenAdEvents events;
+    events.onPaid = PostPaid(format);
+    events.onImpression = MainThreadCallback<>(this, onImpression);
+    events.onClosed = MainThreadCallback<>(this, onClosed);
+    return events;
+}
+
 // ------------------------------------------------------------------ interstitial
 
 bool AdNetworkAdmob::HasInterstitial(bool doRequest) {
-    if (isInitialized && interstitialAd && interstitialAd->CanShow()) return true;
-    if (doRequest && isInitialized) RequestInterstitial();
-    return false;
+    return HasReady(interstitialAd, doRequest, &AdNetworkAdmob::RequestInterstitial);
 }
 
 void AdNetworkAdmob::RequestInterstitial() {
@@ -341,15 +368,11 @@ void AdNetworkAdmob::RequestInterstitial() {
 
 void AdNetworkAdmob::InterstitialLoadCallback(std::shared_ptr<platform::IInterstitialAd> ad,
                                               std::optional<platform::AdError>) {
-    if (!ad) return;  // no retry: the next request or close asks again
-    // The newest answer wins; the ad it replaces is destroyed, not leaked.
-    if (interstitialAd && interstitialAd != ad) interstitialAd->Destroy();
-    interstitialAd = std::move(ad);
-    platform::FullScreenAdEvents events;
-    events.onPaid = PostPaid(AdFormat::Interstitial);
-    events.onImpression = MainThreadCallback<>(this, &AdNetworkAdmob::InterstitialAd_OnAdImpressionRecorded);
-    events.onClosed = MainThreadCallback<>(this, &AdNetworkAdmob::InterstitialAd_OnAdFullScreenContentClosed);
-    interstitialAd->SetEvents(std::move(events));
+    // No retry on a failure: the next request or close asks again.
+    if (!HoldNewest(interstitialAd, std::move(ad))) return;
+    interstitialAd->SetEvents(FullScreenEvents(AdFormat::Interstitial,
+                                               &AdNetworkAdmob::InterstitialAd_OnAdImpressionRecorded,
+                                               &AdNetworkAdmob::InterstitialAd_OnAdFullScreenContentClosed));
 }
 
 void AdNetworkAdmob::ShowInterstitial() {
@@ -368,9 +391,7 @@ void AdNetworkAdmob::InterstitialAd_OnAdFullScreenContentClosed() {
 // ------------------------------------------------------------------ rewarded video
 
 bool AdNetworkAdmob::HasRewarded(bool doRequest) {
-    if (isInitialized && rewardedAd && rewardedAd->CanShow()) return true;
-    if (doRequest && isInitialized) RequestRewardedAd();
-    return false;
+    return HasReady(rewardedAd, doRequest, &AdNetworkAdmob::RequestRewardedAd);
 }
 
 void AdNetworkAdmob::RequestRewardedAd() {
@@ -382,14 +403,10 @@ void AdNetworkAdmob::RequestRewardedAd() {
 
 void AdNetworkAdmob::RewardedLoadCallback(std::shared_ptr<platform::IRewardedAd> ad,
                                           std::optional<platform::AdError>) {
-    if (!ad) return;
-    if (rewardedAd && rewardedAd != ad) rewardedAd->Destroy();
-    rewardedAd = std::move(ad);
-    platform::FullScreenAdEvents events;
-    events.onPaid = PostPaid(AdFormat::Rewarded);
-    events.onImpression = MainThreadCallback<>(this, &AdNetworkAdmob::RewardedAd_OnAdImpressionRecorded);
-    events.onClosed = MainThreadCallback<>(this, &AdNetworkAdmob::RewardedAd_OnAdFullScreenContentClosed);
-    rewardedAd->SetEvents(std::move(events));
+    if (!HoldNewest(rewardedAd, std::move(ad))) return;
+    rewardedAd->SetEvents(FullScreenEvents(AdFormat::Rewarded,
+                                           &AdNetworkAdmob::RewardedAd_OnAdImpressionRecorded,
+                                           &AdNetworkAdmob::RewardedAd_OnAdFullScreenContentClosed));
 }
 
 void AdNetworkAdmob::ShowRewardedAd() {
@@ -426,8 +443,7 @@ void AdNetworkAdmob::AppOpenResponse(std::shared_ptr<platform::IAppOpenAd> ad,
         DestroyAndDrop(appOpenAd);
         return;
     }
-    if (appOpenAd && appOpenAd != ad) appOpenAd->Destroy();
-    appOpenAd = std::move(ad);
+    HoldNewest(appOpenAd, std::move(ad));
     platform::FullScreenAdEvents events;
     // The one handler that acts on the SDK's thread: the flag is shared, so it outlives this adapter.
     events.onOpened = [flag = m_IsShowingAppOpenAd] { flag->store(true); };

@@ -84,6 +84,12 @@ private:
     void RequestBanner();
     void CollabsRequestBanner();
     void RequestMREC();
+    template <class Ad>
+    bool HasReady(const std::shared_ptr<Ad>& ad, bool doRequest, void (AdNetworkAdmob::*request)());
+    template <class Ad>
+    static bool HoldNewest(std::shared_ptr<Ad>& held, std::shared_ptr<Ad> ad);
+    platform::FullScreenAdEvents FullScreenEvents(AdFormat format, void (AdNetworkAdmob::*onImpression)(),
+                                                  void (AdNetworkAdmob::*onClosed)());
     void RequestInterstitial();
     void DestroyAppOpen();
 

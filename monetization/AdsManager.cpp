@@ -137,6 +137,37 @@ void AdsManager::SetRemoteSettings(const AdsRemoteSettings& settings) {
     RemoteSettingsCache::SetAds(settings);
 }
 
+// ---------------------------------------------------------------- the shape full-screen ads share
+
+const AdsManager::FullScreenPath AdsManager::kInterstitialPath{
+    &platform::IMediationSdk::IsInterstitialReady, &platform::IMediationSdk::ShowInterstitial,
+    &platform::IMediationSdk::LoadInterstitial, &AdNetworkAdmob::HasInterstitial,
+    &AdNetworkAdmob::ShowInterstitial};
+const AdsManager::FullScreenPath AdsManager::kRewardedPath{
+    &platform::IMediationSdk::IsRewardedVideoReady, &platform::IMediationSdk::ShowRewardedVideo,
+    &platform::IMediationSdk::LoadRewardedVideo, &AdNetworkAdmob::HasRewarded,
+    &AdNetworkAdmob::ShowRewardedAd};
+
+bool AdsManager::ShowMediatedAtOnce(const FullScreenPath& path) {
+    auto sdk = Mediation();
+    if (sdk && ((*sdk).*path.ready)()) {
+        ((*sdk).*path.show)();
+        CloseSpinner();
+        return true;
+    }
+    if (sdk) ((*sdk).*path.load)();
+    return false;
+}
+
+void AdsManager::ShowAfterRetry(const FullScreenPath& path) {
+    auto sdk = Mediation();
+    if (sdk && ((*sdk).*path.ready)())
+        ((*sdk).*path.show)();
+    else if (Admob && ((*Admob).*path.fallbackHas)(true))
+        ((*Admob).*path.fallbackShow)();
+    CloseSpinner();
+}
+
 // ---------------------------------------------------------------- interstitials
 
 void AdsManager::ShowInterstitial(const std::string& placementName) {
@@ -146,25 +177,14 @@ void AdsManager::ShowInterstitial(const std::string& placementName) {
 }
 
 void AdsManager::InterstitialAdShowAfterSpinner() {
-    auto sdk = Mediation();
-    if (sdk && sdk->IsInterstitialReady()) {
-        // Shown at once: the gap does not start.
-        sdk->ShowInterstitial();
-        CloseSpinner();
-        return;
-    }
-    if (sdk) sdk->LoadInterstitial();
+    // Shown at once: the gap does not start.
+    if (ShowMediatedAtOnce(kInterstitialPath)) return;
     StartCoroutine(InterstitialRetry());
 }
 
 Coroutine AdsManager::InterstitialRetry() {
     co_await WaitForSeconds{3.0f};
-    auto sdk = Mediation();
-    if (sdk && sdk->IsInterstitialReady())
-        sdk->ShowInterstitial();
-    else if (Admob && Admob->HasInterstitial(true))
-        Admob->ShowInterstitial();
-    CloseSpinner();
+    ShowAfterRetry(kInterstitialPath);
     ExtendAppOpenTime();
     ExtendInterstitialTime();
 }
@@ -198,24 +218,13 @@ void AdsManager::OnRewardedConnectivity(bool connected, RewardAction rewardActio
 }
 
 void AdsManager::PlayVideoAdAfterSpinner() {
-    auto sdk = Mediation();
-    if (sdk && sdk->IsRewardedVideoReady()) {
-        sdk->ShowRewardedVideo();
-        CloseSpinner();
-        return;
-    }
-    if (sdk) sdk->LoadRewardedVideo();
+    if (ShowMediatedAtOnce(kRewardedPath)) return;
     StartCoroutine(RewardedRetry());
 }
 
 Coroutine AdsManager::RewardedRetry() {
     co_await WaitForSeconds{3.0f};
-    auto sdk = Mediation();
-    if (sdk && sdk->IsRewardedVideoReady())
-        sdk->ShowRewardedVideo();
-    else if (Admob && Admob->HasRewarded(true))
-        Admob->ShowRewardedAd();
-    CloseSpinner();
+    ShowAfterRetry(kRewardedPath);
 }
 
 void AdsManager::InvokeReward() {
