@@ -17,6 +17,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "monetization/ThreadDispatcher.h"
+#include "services/SdkWorker.h"
 
 namespace {
 
@@ -163,5 +164,22 @@ void BM_IdleFrameWithDispatcher(benchmark::State& state) {
     for (auto _ : state) engine.StepFrame();
 }
 BENCHMARK(BM_IdleFrameWithDispatcher);
+
+// A frame that hands the clock to two simulated SDK workers, neither with anything due (a timer far
+// ahead): what the city block's frame pays for the SDK stand-ins when they are idle.
+void BM_IdleFrameHandsTheClockToTwoSdkWorkers(benchmark::State& state) {
+    platform::SdkWorker ads("ads", platform::SdkWorker::TimeMode::Stepped);
+    platform::SdkWorker mediation("mediation", platform::SdkWorker::TimeMode::Stepped);
+    ads.PostAfter(std::chrono::hours(24), [] {});
+    mediation.PostAfter(std::chrono::hours(24), [] {});
+    platform::SteppedClock adsClock, mediationClock;
+    double now = 0;
+    for (auto _ : state) {
+        now += 1.0 / 60.0;
+        adsClock.AdvanceTo(now, ads);
+        mediationClock.AdvanceTo(now, mediation);
+    }
+}
+BENCHMARK(BM_IdleFrameHandsTheClockToTwoSdkWorkers);
 
 }  // namespace

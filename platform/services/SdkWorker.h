@@ -30,7 +30,7 @@ public:
     // Time on this worker's clock since it was created.
     Duration Now() const;
     // Manual and stepped time only: moves the clock forward and waits until every task due by then
-    // has run (tasks they post for now included).
+    // has run (tasks they post for now included). With nothing due it returns at once.
     void Advance(Duration by);
     // Waits until no task is due or running; false when limit passed first.
     bool WaitIdle(Duration limit = std::chrono::seconds(10));
@@ -38,6 +38,9 @@ public:
     // Drops pending tasks and joins the thread; later posts are dropped. Safe to call twice and
     // from a task on this worker itself (the thread then ends after that task).
     void Stop();
+
+    // How often the thread has woken to look at its queue (start, posts, due times, Advance).
+    unsigned long long Wakeups() const;
 
     bool IsWorkerThread() const;
     std::thread::id ThreadId() const;
