@@ -37,6 +37,7 @@ struct SdkWorker::State {
     bool stopping = false;
     bool stepOpen = false;  // stepped time: tasks run only inside Advance
     std::atomic<unsigned long long> wakeups{0};
+    CancelSignal stopSignal;
 
     bool ManualClock() const { return mode != TimeMode::Real; }
     Duration NowLocked() const {
@@ -146,6 +147,7 @@ bool SdkWorker::WaitIdle(Duration limit) {
 }
 
 void SdkWorker::Stop() {
+    state_->stopSignal.Cancel();  // first: a running task may be the one the join would wait for
     decltype(state_->queue) dropped;
     {
         std::lock_guard lock(state_->mutex);
@@ -161,6 +163,8 @@ void SdkWorker::Stop() {
     }
     // dropped tasks are destroyed here, on the stopping thread
 }
+
+const CancelSignal& SdkWorker::Stopping() const { return state_->stopSignal; }
 
 unsigned long long SdkWorker::Wakeups() const { return state_->wakeups.load(std::memory_order_relaxed); }
 
