@@ -5,11 +5,10 @@
 // outlives the scene it was meant for.
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/content/JsonFile.h"
 #include "engine/core/Engine.h"
+#include "monetization/KitSettings.h"
 #include "services/mobileads/AppState.h"
 #include "services/connectivity/NetworkMode.h"
 #include "services/ServiceRegistry.h"
@@ -32,6 +31,8 @@ public:
         platform::ConnectivitySettings connectivity;
         platform::RemoteConfigSettings remoteConfig;
         std::string mobileAdsAppId;
+        // settings/ads.json, read here once and handed to the kit.
+        game::KitSettings kit;
     };
 
     // Reads settings/connectivity.json and settings/ads.json under contentRoot. False with a
@@ -45,12 +46,14 @@ public:
         s.connectivity.mode = network;
         s.remoteConfig.source = remoteConfigSource;
         s.remoteConfig.defaultFile = contentRoot + "/remote_config.json";
-        if (!ReadMobileAdsAppId(contentRoot + "/settings/ads.json", &s.mobileAdsAppId, error)) return false;
+        if (!game::KitSettings::Load(contentRoot + "/settings/ads.json", &s.kit, error)) return false;
+        s.mobileAdsAppId = s.kit.Value("mobileAds", "appIdAndroid");
         *out = std::move(s);
         return true;
     }
 
     ServiceStandIns(engine::Engine& engine, Settings settings, int seed, bool headless) {
+        game::KitSettings::Install(settings.kit);
         const auto sdkSeed = static_cast<std::uint64_t>(static_cast<std::int64_t>(seed));
         platform::ServiceRegistry::Provide<platform::IConnectivity>(
             std::make_shared<platform::HttpConnectivity>(settings.connectivity));
@@ -97,27 +100,6 @@ public:
     }
 
 private:
-    // "mobileAds.appIdAndroid" of the kit's settings; empty when the key is absent.
-    static bool ReadMobileAdsAppId(const std::string& file, std::string* out, std::string* error) {
-        nlohmann::json doc;
-        if (!engine::ReadJsonObjectFile(file, &doc, error)) return false;
-        out->clear();
-        auto section = doc.find("mobileAds");
-        if (section == doc.end()) return true;
-        if (!section->is_object()) {
-            *error = file + ": 'mobileAds' must be an object";
-            return false;
-        }
-        auto id = section->find("appIdAndroid");
-        if (id == section->end()) return true;
-        if (!id->is_string()) {
-            *error = file + ": 'mobileAds.appIdAndroid' must be a text";
-            return false;
-        }
-        *out = id->get<std::string>();
-        return true;
-    }
-
     std::shared_ptr<platform::SimulatedRemoteConfig> remoteConfig_;
     std::shared_ptr<platform::SimulatedAnalyticsMessaging> messaging_;
     std::shared_ptr<platform::SimulatedAndroidBridge> bridge_;

@@ -1,22 +1,28 @@
-// Throughput of the kit's dispatcher: actions posted and run per second. Baseline: a plain
-// single-threaded queue with no lock. Then the dispatcher posted from the main thread alone, and
-// from 8 threads at once (posting only, drained after; and posting while frames drain).
+// Throughput of the kit's dispatcher: actions posted and run per second, with 8 threads posting.
+// Baseline: a plain queue of the same actions behind one std::mutex, a vector swapped out by the
+// drain. BM_DispatcherVsMutexVector interleaves rounds of both and reports the medians and their
+// ratio (dispatcher / baseline; above 1 is faster than the baseline).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <barrier>
-#include <deque>
+#include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "monetization/ThreadDispatcher.h"
+#include "services/SdkWorker.h"
 
 namespace {
 
-constexpr int kPerIteration = 8 * 1024;
+constexpr int kThreads = 8;
+constexpr int kPerRound = kThreads * 32 * 1024;
 
 std::atomic<long long> g_sink{0};
 void Work() { g_sink.fetch_add(1, std::memory_order_relaxed); }
@@ -27,71 +33,129 @@ void BootWithDispatcher(engine::Engine& engine) {
     game::ThreadDispatcher::Initialize();
 }
 
-void BM_SingleThreadQueueBaseline(benchmark::State& state) {
-    std::deque<std::function<void()>> queue;
-    for (auto _ : state) {
-        for (int i = 0; i < kPerIteration; ++i) queue.push_back(&Work);
-        while (!queue.empty()) {
-            auto a = std::move(queue.front());
-            queue.pop_front();
-            if (a) a();
-        }
+class MutexVectorQueue {
+public:
+    void Enqueue(std::function<void()> action) {
+        std::lock_guard lock(mutex_);
+        actions_.push_back(std::move(action));
     }
-    state.SetItemsProcessed(state.iterations() * kPerIteration);
+    void Drain() {
+        std::vector<std::function<void()>> batch;
+        {
+            std::lock_guard lock(mutex_);
+            batch.swap(actions_);
+        }
+        for (auto& a : batch)
+            if (a) a();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::function<void()>> actions_;
+};
+
+// kThreads persistent posting threads; Round() has them post kPerRound actions between them,
+// while the main thread drains as it goes when asked, then drains what is left.
+class Posters {
+public:
+    explicit Posters(std::function<void()> post) : post_(std::move(post)), start_(kThreads + 1) {
+        for (int t = 0; t < kThreads; ++t)
+            threads_.emplace_back([this] {
+                for (;;) {
+                    start_.arrive_and_wait();
+                    if (quit_.load()) return;
+                    for (int i = 0; i < kPerRound / kThreads; ++i) post_();
+                    done_.fetch_add(1);
+                }
+            });
+    }
+    ~Posters() {
+        quit_ = true;
+        start_.arrive_and_wait();
+        for (auto& t : threads_) t.join();
+    }
+    // Seconds for one round, drains included.
+    double Round(const std::function<void()>& drain, bool drainWhilePosting) {
+        done_ = 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        start_.arrive_and_wait();
+        while (done_.load() < kThreads)
+            if (drainWhilePosting)
+                drain();
+            else
+                std::this_thread::yield();
+        drain();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+
+private:
+    std::function<void()> post_;
+    std::barrier<> start_;
+    std::atomic<bool> quit_{false};
+    std::atomic<int> done_{0};
+    std::vector<std::thread> threads_;
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
-BENCHMARK(BM_SingleThreadQueueBaseline);
+
+void BM_MutexVectorBaseline8Posters(benchmark::State& state) {
+    MutexVectorQueue queue;
+    Posters posters([&] { queue.Enqueue(&Work); });
+    for (auto _ : state) posters.Round([&] { queue.Drain(); }, false);
+    state.SetItemsProcessed(state.iterations() * kPerRound);
+}
+BENCHMARK(BM_MutexVectorBaseline8Posters)->UseRealTime();
+
+void BM_Dispatcher8PostersThenDrain(benchmark::State& state) {
+    engine::Engine engine;
+    BootWithDispatcher(engine);
+    Posters posters([] { game::ThreadDispatcher::Enqueue(&Work); });
+    for (auto _ : state) posters.Round([&] { engine.StepFrame(); }, false);
+    state.SetItemsProcessed(state.iterations() * kPerRound);
+}
+BENCHMARK(BM_Dispatcher8PostersThenDrain)->UseRealTime();
+
+void BM_Dispatcher8PostersWhileDraining(benchmark::State& state) {
+    engine::Engine engine;
+    BootWithDispatcher(engine);
+    Posters posters([] { game::ThreadDispatcher::Enqueue(&Work); });
+    for (auto _ : state) posters.Round([&] { engine.StepFrame(); }, true);
+    state.SetItemsProcessed(state.iterations() * kPerRound);
+}
+BENCHMARK(BM_Dispatcher8PostersWhileDraining)->UseRealTime();
+
+// Interleaved rounds of the baseline and the dispatcher (8 posters, then one drain); medians.
+void BM_DispatcherVsMutexVector(benchmark::State& state) {
+    engine::Engine engine;
+    BootWithDispatcher(engine);
+    MutexVectorQueue queue;
+    Posters baseline([&] { queue.Enqueue(&Work); });
+    Posters dispatcher([] { game::ThreadDispatcher::Enqueue(&Work); });
+    std::vector<double> base, ours;
+    for (auto _ : state) {
+        base.push_back(baseline.Round([&] { queue.Drain(); }, false));
+        ours.push_back(dispatcher.Round([&] { engine.StepFrame(); }, false));
+    }
+    const double baseRate = kPerRound / Median(base), ourRate = kPerRound / Median(ours);
+    state.counters["baseline_Mps"] = baseRate / 1e6;
+    state.counters["dispatcher_Mps"] = ourRate / 1e6;
+    state.counters["ratio"] = ourRate / baseRate;
+}
+BENCHMARK(BM_DispatcherVsMutexVector)->UseRealTime()->Iterations(31);
 
 void BM_DispatcherMainThreadOnly(benchmark::State& state) {
     engine::Engine engine;
     BootWithDispatcher(engine);
     for (auto _ : state) {
-        for (int i = 0; i < kPerIteration; ++i) game::ThreadDispatcher::Enqueue(&Work);
+        for (int i = 0; i < 8 * 1024; ++i) game::ThreadDispatcher::Enqueue(&Work);
         engine.StepFrame();
     }
-    state.SetItemsProcessed(state.iterations() * kPerIteration);
+    state.SetItemsProcessed(state.iterations() * 8 * 1024);
 }
 BENCHMARK(BM_DispatcherMainThreadOnly);
-
-// 8 persistent posting threads; each iteration they post kPerIteration actions between them.
-// concurrentDrain: the main thread steps frames (drains) while they post.
-void EightPosters(benchmark::State& state, bool concurrentDrain) {
-    constexpr int kThreads = 8;
-    engine::Engine engine;
-    BootWithDispatcher(engine);
-    std::atomic<bool> quit{false};
-    std::atomic<int> done{0};
-    std::barrier start(kThreads + 1);
-    std::vector<std::thread> posters;
-    for (int t = 0; t < kThreads; ++t) {
-        posters.emplace_back([&] {
-            for (;;) {
-                start.arrive_and_wait();
-                if (quit.load()) return;
-                for (int i = 0; i < kPerIteration / kThreads; ++i) game::ThreadDispatcher::Enqueue(&Work);
-                done.fetch_add(1);
-            }
-        });
-    }
-    for (auto _ : state) {
-        done = 0;
-        start.arrive_and_wait();
-        if (concurrentDrain)
-            while (done.load() < kThreads) engine.StepFrame();
-        else
-            while (done.load() < kThreads) std::this_thread::yield();
-        engine.StepFrame();
-    }
-    quit = true;
-    start.arrive_and_wait();
-    for (auto& p : posters) p.join();
-    state.SetItemsProcessed(state.iterations() * kPerIteration);
-}
-
-void BM_Dispatcher8PostersThenDrain(benchmark::State& state) { EightPosters(state, false); }
-BENCHMARK(BM_Dispatcher8PostersThenDrain)->UseRealTime();
-
-void BM_Dispatcher8PostersWhileDraining(benchmark::State& state) { EightPosters(state, true); }
-BENCHMARK(BM_Dispatcher8PostersWhileDraining)->UseRealTime();
 
 // An idle frame: the drain costs one atomic load when nothing was posted.
 void BM_IdleFrameWithDispatcher(benchmark::State& state) {
@@ -100,5 +164,22 @@ void BM_IdleFrameWithDispatcher(benchmark::State& state) {
     for (auto _ : state) engine.StepFrame();
 }
 BENCHMARK(BM_IdleFrameWithDispatcher);
+
+// A frame that hands the clock to two simulated SDK workers, neither with anything due (a timer far
+// ahead): what the city block's frame pays for the SDK stand-ins when they are idle.
+void BM_IdleFrameHandsTheClockToTwoSdkWorkers(benchmark::State& state) {
+    platform::SdkWorker ads("ads", platform::SdkWorker::TimeMode::Stepped);
+    platform::SdkWorker mediation("mediation", platform::SdkWorker::TimeMode::Stepped);
+    ads.PostAfter(std::chrono::hours(24), [] {});
+    mediation.PostAfter(std::chrono::hours(24), [] {});
+    platform::SteppedClock adsClock, mediationClock;
+    double now = 0;
+    for (auto _ : state) {
+        now += 1.0 / 60.0;
+        adsClock.AdvanceTo(now, ads);
+        mediationClock.AdvanceTo(now, mediation);
+    }
+}
+BENCHMARK(BM_IdleFrameHandsTheClockToTwoSdkWorkers);
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "monetization/AdmobConsentController.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AnalyticsManager.h"
-#include "monetization/ThreadDispatcher.h"
+#include "monetization/MainThreadCallback.h"
 #include "services/ServiceRegistry.h"
 
 namespace game {
@@ -87,12 +87,9 @@ void AMRDemoScript::Start() {
 }
 
 void AMRDemoScript::RegisterCallbacks(platform::IMediationSdk& sdk) {
-    engine::Ref<AMRDemoScript> self(this);
     // Posts work to the main thread, where it runs only while this component lives.
-    auto post = [self](std::function<void(AMRDemoScript&)> work) {
-        ThreadDispatcher::Enqueue([self, work = std::move(work)] {
-            if (AMRDemoScript* s = self.get()) work(*s);
-        });
+    auto post = [self = engine::Ref<AMRDemoScript>(this)](std::function<void(AMRDemoScript&)> work) {
+        PostToMainThread(self, std::move(work));
     };
     platform::MediationCallbacks cb;
 
@@ -254,24 +251,27 @@ void AMRDemoScript::LoadRewardedVideo() {
     if (sdk && !sdk->IsRewardedVideoReady()) sdk->LoadRewardedVideo();
 }
 
-void AMRDemoScript::ShowInterstitial() {
-    Log("Show Interstitial");
+void AMRDemoScript::ShowOrLoad(bool (platform::IMediationSdk::*ready)() const,
+                               void (platform::IMediationSdk::*show)(),
+                               void (platform::IMediationSdk::*load)()) {
     auto sdk = StartedSdk();
     if (!sdk) return;
-    if (sdk->IsInterstitialReady())
-        sdk->ShowInterstitial();
+    if (((*sdk).*ready)())
+        ((*sdk).*show)();
     else
-        sdk->LoadInterstitial();
+        ((*sdk).*load)();
+}
+
+void AMRDemoScript::ShowInterstitial() {
+    Log("Show Interstitial");
+    ShowOrLoad(&platform::IMediationSdk::IsInterstitialReady, &platform::IMediationSdk::ShowInterstitial,
+               &platform::IMediationSdk::LoadInterstitial);
 }
 
 void AMRDemoScript::ShowRewardedVideo() {
     Log("Show RewardedVideo");
-    auto sdk = StartedSdk();
-    if (!sdk) return;
-    if (sdk->IsRewardedVideoReady())
-        sdk->ShowRewardedVideo();
-    else
-        sdk->LoadRewardedVideo();
+    ShowOrLoad(&platform::IMediationSdk::IsRewardedVideoReady, &platform::IMediationSdk::ShowRewardedVideo,
+               &platform::IMediationSdk::LoadRewardedVideo);
 }
 
 void AMRDemoScript::LoadOfferWall() {
@@ -281,12 +281,8 @@ void AMRDemoScript::LoadOfferWall() {
 
 void AMRDemoScript::ShowOfferWall() {
     Log("Show OfferWall");
-    auto sdk = StartedSdk();
-    if (!sdk) return;
-    if (sdk->IsOfferWallReady())
-        sdk->ShowOfferWall();
-    else
-        sdk->LoadOfferWall();
+    ShowOrLoad(&platform::IMediationSdk::IsOfferWallReady, &platform::IMediationSdk::ShowOfferWall,
+               &platform::IMediationSdk::LoadOfferWall);
 }
 
 void AMRDemoScript::SpendVirtualCurrency() {

@@ -54,6 +54,9 @@ private:
     // The SDK when it has been started by this game; none before (calls are then skipped).
     std::shared_ptr<platform::IMediationSdk> StartedSdk() const;
     void RegisterCallbacks(platform::IMediationSdk& sdk);
+    // Shows the format when the SDK has it ready, else starts a load.
+    void ShowOrLoad(bool (platform::IMediationSdk::*ready)() const, void (platform::IMediationSdk::*show)(),
+                    void (platform::IMediationSdk::*load)());
     void ScheduleInterstitialReload();
     void ScheduleRewardedVideoReload();
     // A status change brings a reload only when the SDK has nothing ready or loading for the format.

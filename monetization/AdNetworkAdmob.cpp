@@ -5,8 +5,8 @@
 #include "monetization/AdmobConsentController.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AnalyticsManager.h"
+#include "monetization/MainThreadCallback.h"
 #include "monetization/MonetizationLogger.h"
-#include "monetization/ThreadDispatcher.h"
 #include "services/ServiceRegistry.h"
 
 namespace game {
@@ -69,23 +69,23 @@ void DestroyAndDrop(std::shared_ptr<T>& ad) {
 
 // ------------------------------------------------------------------ posting to the main thread
 
-std::function<void()> AdNetworkAdmob::Post(void (AdNetworkAdmob::*handler)()) {
-    engine::Ref<AdNetworkAdmob> self(this);
-    return [self, handler] {
-        ThreadDispatcher::Enqueue([self, handler] {
-            if (AdNetworkAdmob* a = self.get()) (a->*handler)();
+std::function<void(const platform::AdValue&)> AdNetworkAdmob::PostPaid(AdFormat format) {
+    // The unit is read when the report runs: the format's current unit at that time.
+    return MainThreadCallback<const platform::AdValue&>(
+        this, [format](AdNetworkAdmob& a, const platform::AdValue& value) {
+            AnalyticsManager::ReportRevenue_Admob(value, format, a.UnitOf(format));
         });
-    };
 }
 
-std::function<void(const platform::AdValue&)> AdNetworkAdmob::PostPaid(AdFormat format) {
-    engine::Ref<AdNetworkAdmob> self(this);
-    return [self, format](const platform::AdValue& value) {
-        ThreadDispatcher::Enqueue([self, format, value] {
-            if (AdNetworkAdmob* a = self.get())
-                AnalyticsManager::ReportRevenue_Admob(value, format, a->UnitOf(format));
-        });
-    };
+template <class Ad>
+platform::AdLoadCallback<Ad> AdNetworkAdmob::LoadResult(
+    void (AdNetworkAdmob::*handler)(std::shared_ptr<Ad>, std::optional<platform::AdError>)) {
+    return MainThreadCallback<std::shared_ptr<Ad>, std::optional<platform::AdError>>(this, handler);
+}
+
+std::function<void(const platform::AdError&)> AdNetworkAdmob::LoadFailed(
+    void (AdNetworkAdmob::*handler)(const platform::AdError&)) {
+    return MainThreadCallback<const platform::AdError&>(this, handler);
 }
 
 const std::string& AdNetworkAdmob::UnitOf(AdFormat format) const {
@@ -122,12 +122,8 @@ void AdNetworkAdmob::Initialize() {
     sdk_->SetPauseAppOnBackground(true);
     SetConfigurations();
     sdk_->SetRaiseEventsOnMainThread(false);
-    engine::Ref<AdNetworkAdmob> self(this);
-    sdk_->Initialize([self](const platform::InitializationStatus& status) {
-        ThreadDispatcher::Enqueue([self, status] {
-            if (AdNetworkAdmob* a = self.get()) a->HandleInitCompleteAction(status);
-        });
-    });
+    sdk_->Initialize(MainThreadCallback<const platform::InitializationStatus&>(
+        this, &AdNetworkAdmob::HandleInitCompleteAction));
     if (AdsManager* manager = AdsManager::Instance()) {
         appStateSubscription_ = sdk_->AppStateNotifier().Subscribe(
             [manager](platform::AppState state) { manager->OnAppStateChanged(state); });
@@ -192,42 +188,70 @@ void AdNetworkAdmob::OnDestroy() {
     DestroyAndDrop(appOpenAd);
 }
 
+// ------------------------------------------------------------------ the shape the banner views share
+
+// The adaptive banner, the collapsible banner and the MREC: show the held view or request one (once
+// initialised); a new view replaces the held one and reports through the main thread; a view that
+// loads while unwanted is hidden.
+void AdNetworkAdmob::ShowView(std::shared_ptr<platform::IBannerView>& view,
+                              void (AdNetworkAdmob::*request)()) {
+    if (!isInitialized) return;
+    if (view)
+        view->Show();
+    else
+        (this->*request)();
+}
+
+void AdNetworkAdmob::LoadView(std::shared_ptr<platform::IBannerView>& view, const std::string& unit,
+                              platform::AdSize size, platform::AdPosition position, AdFormat format,
+                              void (AdNetworkAdmob::*onLoaded)(),
+                              void (AdNetworkAdmob::*onFailed)(const platform::AdError&),
+                              const platform::AdRequest& request) {
+    DestroyAndDrop(view);
+    view = sdk_->CreateBannerView(unit, size, position);
+    platform::BannerViewEvents events;
+    events.onLoaded = MainThreadCallback<>(this, onLoaded);
+    events.onLoadFailed = LoadFailed(onFailed);
+    events.onPaid = PostPaid(format);
+    view->SetEvents(std::move(events));
+    // The SDK shows a banner view as soon as it has loaded.
+    view->Load(request);
+}
+
+namespace {
+
+void HideUnlessWanted(const std::shared_ptr<platform::IBannerView>& view, bool wanted) {
+    if (!wanted && view) view->Hide();
+}
+
+void HideView(const std::shared_ptr<platform::IBannerView>& view) {
+    if (view) view->Hide();
+}
+
+}  // namespace
+
 // ------------------------------------------------------------------ adaptive banner
 
 void AdNetworkAdmob::ShowBanner() {
     BannerStatus = true;
-    if (!isInitialized) return;
-    if (bannerView)
-        bannerView->Show();
-    else
-        RequestBanner();
+    ShowView(bannerView, &AdNetworkAdmob::RequestBanner);
 }
 
 void AdNetworkAdmob::RequestBanner() {
     AdsManager* manager = AdsManager::Instance();
     if (!sdk_ || !manager || bannerAdUnit.empty()) return;
     int width = manager->BannerSize == AdsManager::BannerWidth::Half ? 320 : platform::AdSize::kFullWidth;
-    platform::AdSize size = sdk_->AnchoredAdaptiveBannerSize(width);
-    DestroyAndDrop(bannerView);
-    bannerView = sdk_->CreateBannerView(bannerAdUnit, size, manager->BannerPos);
-    platform::BannerViewEvents events;
-    events.onLoaded = Post(&AdNetworkAdmob::BannerView_OnBannerAdLoaded);
-    auto failed = Post(&AdNetworkAdmob::BannerView_OnBannerAdLoadFailed);
-    events.onLoadFailed = [failed](const platform::AdError&) { failed(); };
-    events.onPaid = PostPaid(AdFormat::Banner);
-    bannerView->SetEvents(std::move(events));
-    // The SDK shows a banner view as soon as it has loaded.
-    bannerView->Load(CreateAdRequest());
+    LoadView(bannerView, bannerAdUnit, sdk_->AnchoredAdaptiveBannerSize(width), manager->BannerPos,
+             AdFormat::Banner, &AdNetworkAdmob::BannerView_OnBannerAdLoaded,
+             &AdNetworkAdmob::BannerView_OnBannerAdLoadFailed, CreateAdRequest());
 }
 
-void AdNetworkAdmob::BannerView_OnBannerAdLoaded() {
-    if (!BannerStatus && bannerView) bannerView->Hide();
-}
+void AdNetworkAdmob::BannerView_OnBannerAdLoaded() { HideUnlessWanted(bannerView, BannerStatus); }
 
-void AdNetworkAdmob::BannerView_OnBannerAdLoadFailed() { DestroyBanner(); }
+void AdNetworkAdmob::BannerView_OnBannerAdLoadFailed(const platform::AdError&) { DestroyBanner(); }
 
 void AdNetworkAdmob::HideBanner() {
-    if (bannerView) bannerView->Hide();
+    HideView(bannerView);
     BannerStatus = false;
 }
 
@@ -240,11 +264,7 @@ void AdNetworkAdmob::DestroyBanner() {
 
 void AdNetworkAdmob::ShowCollBanner() {
     _CollBannerStatus = true;
-    if (!isInitialized) return;
-    if (_bannerView)
-        _bannerView->Show();
-    else
-        CollabsRequestBanner();
+    ShowView(_bannerView, &AdNetworkAdmob::CollabsRequestBanner);
 }
 
 void AdNetworkAdmob::CollabsRequestBanner() {
@@ -253,28 +273,20 @@ void AdNetworkAdmob::CollabsRequestBanner() {
     std::string unit = manager->TestAds ? TestUnit(AdFormat::Collapsible) : manager->CollapsibleID;
     if (unit.empty()) return;
     collAdUnitId = unit;
-    DestroyAndDrop(_bannerView);
-    _bannerView = sdk_->CreateBannerView(collAdUnitId, platform::AdSize::Banner(), manager->BannerPos);
-    platform::BannerViewEvents events;
-    events.onLoaded = Post(&AdNetworkAdmob::CollBannerView_OnBannerAdLoaded);
-    auto failed = Post(&AdNetworkAdmob::CollBannerView_OnBannerAdLoadFailed);
-    events.onLoadFailed = [failed](const platform::AdError&) { failed(); };
-    events.onPaid = PostPaid(AdFormat::Collapsible);
-    _bannerView->SetEvents(std::move(events));
     // The consent extra goes with this request like with every other one.
     platform::AdRequest request = CreateAdRequest();
     request.AddExtra("collapsible", "bottom");
-    _bannerView->Load(request);
+    LoadView(_bannerView, collAdUnitId, platform::AdSize::Banner(), manager->BannerPos, AdFormat::Collapsible,
+             &AdNetworkAdmob::CollBannerView_OnBannerAdLoaded,
+             &AdNetworkAdmob::CollBannerView_OnBannerAdLoadFailed, request);
 }
 
-void AdNetworkAdmob::CollBannerView_OnBannerAdLoaded() {
-    if (!_CollBannerStatus && _bannerView) _bannerView->Hide();
-}
+void AdNetworkAdmob::CollBannerView_OnBannerAdLoaded() { HideUnlessWanted(_bannerView, _CollBannerStatus); }
 
-void AdNetworkAdmob::CollBannerView_OnBannerAdLoadFailed() { DestroyCollBanner(); }
+void AdNetworkAdmob::CollBannerView_OnBannerAdLoadFailed(const platform::AdError&) { DestroyCollBanner(); }
 
 void AdNetworkAdmob::HideCollBanner() {
-    if (_bannerView) _bannerView->Hide();
+    HideView(_bannerView);
     _CollBannerStatus = false;
 }
 
@@ -285,77 +297,82 @@ void AdNetworkAdmob::DestroyCollBanner() {
 
 // ------------------------------------------------------------------ MREC
 
-void AdNetworkAdmob::ShowMREC() {
-    if (!isInitialized) return;
-    if (mrecView)
-        mrecView->Show();
-    else
-        RequestMREC();
-}
+// No wanted flag of its own: the wish is the ad manager's MrecStatus.
+void AdNetworkAdmob::ShowMREC() { ShowView(mrecView, &AdNetworkAdmob::RequestMREC); }
 
 void AdNetworkAdmob::RequestMREC() {
     AdsManager* manager = AdsManager::Instance();
     if (!sdk_ || !manager || mrecAdUnit.empty()) return;
-    DestroyAndDrop(mrecView);
-    mrecView = sdk_->CreateBannerView(mrecAdUnit, platform::AdSize::Fixed(300, 250), manager->MrecPos);
-    platform::BannerViewEvents events;
-    auto failed = Post(&AdNetworkAdmob::MrecView_OnBannerAdLoadFailed);
-    events.onLoadFailed = [failed](const platform::AdError&) { failed(); };
-    events.onLoaded = Post(&AdNetworkAdmob::MrecView_OnBannerAdLoaded);
-    events.onPaid = PostPaid(AdFormat::MREC);
-    mrecView->SetEvents(std::move(events));
-    mrecView->Load(CreateAdRequest());
+    LoadView(mrecView, mrecAdUnit, platform::AdSize::Fixed(300, 250), manager->MrecPos, AdFormat::MREC,
+             &AdNetworkAdmob::MrecView_OnBannerAdLoaded, &AdNetworkAdmob::MrecView_OnBannerAdLoadFailed,
+             CreateAdRequest());
 }
 
 void AdNetworkAdmob::MrecView_OnBannerAdLoaded() {
     AdsManager* manager = AdsManager::Instance();
-    if (manager && !manager->MrecStatus && mrecView) mrecView->Hide();
+    if (manager) HideUnlessWanted(mrecView, manager->MrecStatus);
 }
 
-void AdNetworkAdmob::MrecView_OnBannerAdLoadFailed() {
+void AdNetworkAdmob::MrecView_OnBannerAdLoadFailed(const platform::AdError&) {
     if (AdsManager* manager = AdsManager::Instance())
         manager->DestroyMREC();
     else
         DestroyMREC();
 }
 
-void AdNetworkAdmob::HideMREC() {
-    if (mrecView) mrecView->Hide();
-}
+void AdNetworkAdmob::HideMREC() { HideView(mrecView); }
 
 void AdNetworkAdmob::DestroyMREC() { DestroyAndDrop(mrecView); }
+
+// ------------------------------------------------------------------ the shape full-screen ads share
+
+template <class Ad>
+bool AdNetworkAdmob::HasReady(const std::shared_ptr<Ad>& ad, bool doRequest,
+                              void (AdNetworkAdmob::*request)()) {
+    if (isInitialized && ad && ad->CanShow()) return true;
+    if (doRequest && isInitialized) (this->*request)();
+    return false;
+}
+
+// The newest answer wins; the ad it replaces is destroyed, not leaked. False when no ad came.
+template <class Ad>
+bool AdNetworkAdmob::HoldNewest(std::shared_ptr<Ad>& held, std::shared_ptr<Ad> ad) {
+    if (!ad) return false;
+    if (held && held != ad) held->Destroy();
+    held = std::move(ad);
+    return true;
+}
+
+platform::FullScreenAdEvents AdNetworkAdmob::FullScreenEvents(AdFormat format,
+                                                              void (AdNetworkAdmob::*onImpression)(),
+                                                              void (AdNetworkAdmob::*onClosed)()) {
+    platform::FullScreenAdEvents events;
+    events.onPaid = PostPaid(format);
+    events.onImpression = MainThreadCallback<>(this, onImpression);
+    events.onClosed = MainThreadCallback<>(this, onClosed);
+    return events;
+}
 
 // ------------------------------------------------------------------ interstitial
 
 bool AdNetworkAdmob::HasInterstitial(bool doRequest) {
-    if (isInitialized && interstitialAd && interstitialAd->CanShow()) return true;
-    if (doRequest && isInitialized) RequestInterstitial();
-    return false;
+    return HasReady(interstitialAd, doRequest, &AdNetworkAdmob::RequestInterstitial);
 }
 
 void AdNetworkAdmob::RequestInterstitial() {
     if (!sdk_ || interAdUnitId.empty()) return;
     DestroyAndDrop(interstitialAd);
-    engine::Ref<AdNetworkAdmob> self(this);
-    sdk_->LoadInterstitial(
-        interAdUnitId, CreateAdRequest(),
-        [self](std::shared_ptr<platform::IInterstitialAd> ad, std::optional<platform::AdError>) {
-            ThreadDispatcher::Enqueue([self, ad] {
-                if (AdNetworkAdmob* a = self.get()) a->InterstitialLoadCallback(ad);
-            });
-        });
+    sdk_->LoadInterstitial(interAdUnitId, CreateAdRequest(),
+                           LoadResult<platform::IInterstitialAd>(&AdNetworkAdmob::InterstitialLoadCallback));
 }
 
-void AdNetworkAdmob::InterstitialLoadCallback(std::shared_ptr<platform::IInterstitialAd> ad) {
-    if (!ad) return;  // no retry: the next request or close asks again
-    // The newest answer wins; the ad it replaces is destroyed, not leaked.
-    if (interstitialAd && interstitialAd != ad) interstitialAd->Destroy();
-    interstitialAd = std::move(ad);
-    platform::FullScreenAdEvents events;
-    events.onPaid = PostPaid(AdFormat::Interstitial);
-    events.onImpression = Post(&AdNetworkAdmob::InterstitialAd_OnAdImpressionRecorded);
-    events.onClosed = Post(&AdNetworkAdmob::InterstitialAd_OnAdFullScreenContentClosed);
-    interstitialAd->SetEvents(std::move(events));
+void AdNetworkAdmob::InterstitialLoadCallback(std::shared_ptr<platform::IInterstitialAd> ad,
+                                              std::optional<platform::AdError>) {
+    // No retry on a failure: the next request or close asks again.
+    if (!HoldNewest(interstitialAd, std::move(ad))) return;
+    interstitialAd->SetEvents(FullScreenEvents(AdFormat::Interstitial,
+                                               &AdNetworkAdmob::InterstitialAd_OnAdImpressionRecorded,
+                                               &AdNetworkAdmob::InterstitialAd_OnAdFullScreenContentClosed));
 }
 
 void AdNetworkAdmob::ShowInterstitial() {
@@ -374,41 +391,31 @@ void AdNetworkAdmob::InterstitialAd_OnAdFullScreenContentClosed() {
 // ------------------------------------------------------------------ rewarded video
 
 bool AdNetworkAdmob::HasRewarded(bool doRequest) {
-    if (isInitialized && rewardedAd && rewardedAd->CanShow()) return true;
-    if (doRequest && isInitialized) RequestRewardedAd();
-    return false;
+    return HasReady(rewardedAd, doRequest, &AdNetworkAdmob::RequestRewardedAd);
 }
 
 void AdNetworkAdmob::RequestRewardedAd() {
     if (!sdk_ || rewardAdUnitId.empty()) return;
     DestroyAndDrop(rewardedAd);
-    engine::Ref<AdNetworkAdmob> self(this);
     sdk_->LoadRewarded(rewardAdUnitId, CreateAdRequest(),
-                       [self](std::shared_ptr<platform::IRewardedAd> ad, std::optional<platform::AdError>) {
-                           ThreadDispatcher::Enqueue([self, ad] {
-                               if (AdNetworkAdmob* a = self.get()) a->RewardedLoadCallback(ad);
-                           });
-                       });
+                       LoadResult<platform::IRewardedAd>(&AdNetworkAdmob::RewardedLoadCallback));
 }
 
-void AdNetworkAdmob::RewardedLoadCallback(std::shared_ptr<platform::IRewardedAd> ad) {
-    if (!ad) return;
-    if (rewardedAd && rewardedAd != ad) rewardedAd->Destroy();
-    rewardedAd = std::move(ad);
-    platform::FullScreenAdEvents events;
-    events.onPaid = PostPaid(AdFormat::Rewarded);
-    events.onImpression = Post(&AdNetworkAdmob::RewardedAd_OnAdImpressionRecorded);
-    events.onClosed = Post(&AdNetworkAdmob::RewardedAd_OnAdFullScreenContentClosed);
-    rewardedAd->SetEvents(std::move(events));
+void AdNetworkAdmob::RewardedLoadCallback(std::shared_ptr<platform::IRewardedAd> ad,
+                                          std::optional<platform::AdError>) {
+    if (!HoldNewest(rewardedAd, std::move(ad))) return;
+    rewardedAd->SetEvents(FullScreenEvents(AdFormat::Rewarded,
+                                           &AdNetworkAdmob::RewardedAd_OnAdImpressionRecorded,
+                                           &AdNetworkAdmob::RewardedAd_OnAdFullScreenContentClosed));
 }
 
 void AdNetworkAdmob::ShowRewardedAd() {
     if (!isInitialized || !rewardedAd) return;
-    auto earned = Post(&AdNetworkAdmob::RewardedAd_OnUserEarnedReward);
-    rewardedAd->Show([earned](const platform::AdReward&) { earned(); });
+    rewardedAd->Show(
+        MainThreadCallback<const platform::AdReward&>(this, &AdNetworkAdmob::RewardedAd_OnUserEarnedReward));
 }
 
-void AdNetworkAdmob::RewardedAd_OnUserEarnedReward() {
+void AdNetworkAdmob::RewardedAd_OnUserEarnedReward(const platform::AdReward&) {
     if (AdsManager* manager = AdsManager::Instance()) manager->InvokeReward();
 }
 
@@ -424,30 +431,24 @@ void AdNetworkAdmob::RequestAppOpenAd() {
     if (!sdk_ || appopenAdUnit.empty()) return;
     LoadingAppOpen = true;
     DestroyAndDrop(appOpenAd);
-    engine::Ref<AdNetworkAdmob> self(this);
     sdk_->LoadAppOpen(appopenAdUnit, CreateAdRequest(),
-                      [self](std::shared_ptr<platform::IAppOpenAd> ad, std::optional<platform::AdError>) {
-                          ThreadDispatcher::Enqueue([self, ad] {
-                              if (AdNetworkAdmob* a = self.get()) a->AppOpenResponse(ad);
-                          });
-                      });
+                      LoadResult<platform::IAppOpenAd>(&AdNetworkAdmob::AppOpenResponse));
 }
 
-void AdNetworkAdmob::AppOpenResponse(std::shared_ptr<platform::IAppOpenAd> ad) {
+void AdNetworkAdmob::AppOpenResponse(std::shared_ptr<platform::IAppOpenAd> ad,
+                                     std::optional<platform::AdError>) {
     LoadingAppOpen = false;
     if (!ad) {
         m_IsShowingAppOpenAd->store(false);
         DestroyAndDrop(appOpenAd);
         return;
     }
-    if (appOpenAd && appOpenAd != ad) appOpenAd->Destroy();
-    appOpenAd = std::move(ad);
+    HoldNewest(appOpenAd, std::move(ad));
     platform::FullScreenAdEvents events;
     // The one handler that acts on the SDK's thread: the flag is shared, so it outlives this adapter.
     events.onOpened = [flag = m_IsShowingAppOpenAd] { flag->store(true); };
-    events.onClosed = Post(&AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentClosed);
-    auto failed = Post(&AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentFailed);
-    events.onFailedToShow = [failed](const platform::AdError&) { failed(); };
+    events.onClosed = MainThreadCallback<>(this, &AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentClosed);
+    events.onFailedToShow = LoadFailed(&AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentFailed);
     events.onPaid = PostPaid(AdFormat::AppOpen);
     appOpenAd->SetEvents(std::move(events));
     if (ShowAppOpenOnLoad) {
@@ -478,7 +479,7 @@ void AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentClosed() {
     RequestAppOpenAd();
 }
 
-void AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentFailed() {
+void AdNetworkAdmob::AppOpenAd_OnAdFullScreenContentFailed(const platform::AdError&) {
     DestroyAppOpen();
     ResumeBannersAfterAppOpen();
 }

@@ -8,7 +8,9 @@
 
 #include "monetization/AdFormat.h"
 #include "monetization/AdNetworkBase.h"
+#include "services/mobileads/AdError.h"
 #include "services/mobileads/AdRequest.h"
+#include "services/mobileads/AdReward.h"
 #include "services/mobileads/AdValue.h"
 #include "services/mobileads/IAppOpenAd.h"
 #include "services/mobileads/IBannerView.h"
@@ -73,33 +75,51 @@ private:
     void SetConfigurations();
     void HandleInitCompleteAction(const platform::InitializationStatus& status);
     void AssignIDs();
+    void ShowView(std::shared_ptr<platform::IBannerView>& view, void (AdNetworkAdmob::*request)());
+    void LoadView(std::shared_ptr<platform::IBannerView>& view, const std::string& unit,
+                  platform::AdSize size, platform::AdPosition position, AdFormat format,
+                  void (AdNetworkAdmob::*onLoaded)(),
+                  void (AdNetworkAdmob::*onFailed)(const platform::AdError&),
+                  const platform::AdRequest& request);
     void RequestBanner();
     void CollabsRequestBanner();
     void RequestMREC();
+    template <class Ad>
+    bool HasReady(const std::shared_ptr<Ad>& ad, bool doRequest, void (AdNetworkAdmob::*request)());
+    template <class Ad>
+    static bool HoldNewest(std::shared_ptr<Ad>& held, std::shared_ptr<Ad> ad);
+    platform::FullScreenAdEvents FullScreenEvents(AdFormat format, void (AdNetworkAdmob::*onImpression)(),
+                                                  void (AdNetworkAdmob::*onClosed)());
     void RequestInterstitial();
     void DestroyAppOpen();
 
     void BannerView_OnBannerAdLoaded();
-    void BannerView_OnBannerAdLoadFailed();
+    void BannerView_OnBannerAdLoadFailed(const platform::AdError& error);
     void CollBannerView_OnBannerAdLoaded();
-    void CollBannerView_OnBannerAdLoadFailed();
+    void CollBannerView_OnBannerAdLoadFailed(const platform::AdError& error);
     void MrecView_OnBannerAdLoaded();
-    void MrecView_OnBannerAdLoadFailed();
-    void InterstitialLoadCallback(std::shared_ptr<platform::IInterstitialAd> ad);
+    void MrecView_OnBannerAdLoadFailed(const platform::AdError& error);
+    void InterstitialLoadCallback(std::shared_ptr<platform::IInterstitialAd> ad,
+                                  std::optional<platform::AdError> error);
     void InterstitialAd_OnAdImpressionRecorded();
     void InterstitialAd_OnAdFullScreenContentClosed();
-    void RewardedLoadCallback(std::shared_ptr<platform::IRewardedAd> ad);
-    void RewardedAd_OnUserEarnedReward();
+    void RewardedLoadCallback(std::shared_ptr<platform::IRewardedAd> ad,
+                              std::optional<platform::AdError> error);
+    void RewardedAd_OnUserEarnedReward(const platform::AdReward& reward);
     void RewardedAd_OnAdImpressionRecorded();
     void RewardedAd_OnAdFullScreenContentClosed();
-    void AppOpenResponse(std::shared_ptr<platform::IAppOpenAd> ad);
+    void AppOpenResponse(std::shared_ptr<platform::IAppOpenAd> ad, std::optional<platform::AdError> error);
     void AppOpenAd_OnAdFullScreenContentClosed();
-    void AppOpenAd_OnAdFullScreenContentFailed();
+    void AppOpenAd_OnAdFullScreenContentFailed(const platform::AdError& error);
     void ResumeBannersAfterAppOpen();
 
-    // Builds the SDK-thread handler that posts `action` (with the adapter still alive) to the main thread.
-    std::function<void()> Post(void (AdNetworkAdmob::*handler)());
+    // SDK-thread handlers that post to the main thread (see MainThreadCallback).
     std::function<void(const platform::AdValue&)> PostPaid(AdFormat format);
+    template <class Ad>
+    platform::AdLoadCallback<Ad> LoadResult(
+        void (AdNetworkAdmob::*handler)(std::shared_ptr<Ad>, std::optional<platform::AdError>));
+    std::function<void(const platform::AdError&)> LoadFailed(
+        void (AdNetworkAdmob::*handler)(const platform::AdError&));
     const std::string& UnitOf(AdFormat format) const;
 
     std::shared_ptr<platform::IMobileAds> sdk_;

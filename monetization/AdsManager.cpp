@@ -1,10 +1,6 @@
 #include "monetization/AdsManager.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Application.h"
-#include "engine/content/Content.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +13,8 @@
 #include "monetization/AdSpinner.h"
 #include "monetization/AdsRemoteSettings.h"
 #include "monetization/AnalyticsManager.h"
+#include "monetization/KitSettings.h"
+#include "monetization/MainThreadCallback.h"
 #include "monetization/MobileToast.h"
 #include "monetization/RemoteSettingsCache.h"
 #include "monetization/ThreadDispatcher.h"
@@ -36,33 +34,6 @@ StaticReset g_reset([] { g_instance.reset(); });
 
 std::shared_ptr<platform::IMediationSdk> Mediation() {
     return platform::ServiceRegistry::Get<platform::IMediationSdk>();
-}
-
-std::string KitSettingsPath() { return Content::Root() + "/settings/ads.json"; }
-
-// The kit's settings file; an empty object when it is missing, logged when it is broken.
-nlohmann::json LoadKitSettings() {
-    const std::string path = KitSettingsPath();
-    std::ifstream in(path);
-    if (!in) return nlohmann::json::object();
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Debug::LogError(path + ": not a JSON object; kit settings ignored");
-        return nlohmann::json::object();
-    }
-    return doc;
-}
-
-std::string SettingOf(const nlohmann::json& doc, const std::string& section, const std::string& key) {
-    auto s = doc.find(section);
-    if (s == doc.end() || !s->is_object()) return {};
-    auto v = s->find(key);
-    if (v == s->end()) return {};
-    if (!v->is_string()) {
-        Debug::LogError(KitSettingsPath() + ": '" + section + "." + key + "' is not a string");
-        return {};
-    }
-    return v->get<std::string>();
 }
 
 }  // namespace
@@ -115,6 +86,7 @@ void AdsManager::Awake() {
         return;
     }
     g_instance.reset(this);
+    self_.reset(this);
     engine::DontDestroyOnLoad(gameObject());
     Debug::SetEnabled(AdConstants::UseLogs());
     FillEmptyUnitIds();
@@ -136,11 +108,11 @@ void AdsManager::FillEmptyUnitIds() {
         std::string* field;
         const char* key;
     };
-    const nlohmann::json settings = LoadKitSettings();
+    const KitSettings& settings = KitSettings::Current();
     for (Slot s : {Slot{&BannerID, "BannerID"}, Slot{&MrecID, "MrecID"},
                    Slot{&InterstitialID, "InterstitialID"}, Slot{&RewardedID, "RewardedID"},
                    Slot{&AppOpenID, "AppOpenID"}, Slot{&CollapsibleID, "CollapsibleID"}})
-        if (s.field->empty()) *s.field = SettingOf(settings, "adUnits", s.key);
+        if (s.field->empty()) *s.field = settings.Value("adUnits", s.key);
     if (!Admost) return;
     AMRDemoScript& m = *Admost;
     for (Slot s :
@@ -151,11 +123,11 @@ void AdsManager::FillEmptyUnitIds() {
           Slot{&m.RewardedVideoIdAndroid, "RewardedVideoIdAndroid"},
           Slot{&m.RewardedVideoIdIOS, "RewardedVideoIdIOS"},
           Slot{&m.OfferWallIdAndroid, "OfferWallIdAndroid"}, Slot{&m.OfferWallIdIOS, "OfferWallIdIOS"}})
-        if (s.field->empty()) *s.field = SettingOf(settings, "mediation", s.key);
+        if (s.field->empty()) *s.field = settings.Value("mediation", s.key);
 }
 
 std::string AdsManager::KitSetting(const std::string& section, const std::string& key) {
-    return SettingOf(LoadKitSettings(), section, key);
+    return KitSettings::Current().Value(section, key);
 }
 
 // ---------------------------------------------------------------- remote settings
@@ -163,6 +135,37 @@ std::string AdsManager::KitSetting(const std::string& section, const std::string
 const AdsRemoteSettings& AdsManager::RemoteSettings() { return RemoteSettingsCache::Ads(); }
 void AdsManager::SetRemoteSettings(const AdsRemoteSettings& settings) {
     RemoteSettingsCache::SetAds(settings);
+}
+
+// ---------------------------------------------------------------- the shape full-screen ads share
+
+const AdsManager::FullScreenPath AdsManager::kInterstitialPath{
+    &platform::IMediationSdk::IsInterstitialReady, &platform::IMediationSdk::ShowInterstitial,
+    &platform::IMediationSdk::LoadInterstitial, &AdNetworkAdmob::HasInterstitial,
+    &AdNetworkAdmob::ShowInterstitial};
+const AdsManager::FullScreenPath AdsManager::kRewardedPath{
+    &platform::IMediationSdk::IsRewardedVideoReady, &platform::IMediationSdk::ShowRewardedVideo,
+    &platform::IMediationSdk::LoadRewardedVideo, &AdNetworkAdmob::HasRewarded,
+    &AdNetworkAdmob::ShowRewardedAd};
+
+bool AdsManager::ShowMediatedAtOnce(const FullScreenPath& path) {
+    auto sdk = Mediation();
+    if (sdk && ((*sdk).*path.ready)()) {
+        ((*sdk).*path.show)();
+        CloseSpinner();
+        return true;
+    }
+    if (sdk) ((*sdk).*path.load)();
+    return false;
+}
+
+void AdsManager::ShowAfterRetry(const FullScreenPath& path) {
+    auto sdk = Mediation();
+    if (sdk && ((*sdk).*path.ready)())
+        ((*sdk).*path.show)();
+    else if (Admob && ((*Admob).*path.fallbackHas)(true))
+        ((*Admob).*path.fallbackShow)();
+    CloseSpinner();
 }
 
 // ---------------------------------------------------------------- interstitials
@@ -174,25 +177,14 @@ void AdsManager::ShowInterstitial(const std::string& placementName) {
 }
 
 void AdsManager::InterstitialAdShowAfterSpinner() {
-    auto sdk = Mediation();
-    if (sdk && sdk->IsInterstitialReady()) {
-        // Shown at once: the gap does not start.
-        sdk->ShowInterstitial();
-        CloseSpinner();
-        return;
-    }
-    if (sdk) sdk->LoadInterstitial();
+    // Shown at once: the gap does not start.
+    if (ShowMediatedAtOnce(kInterstitialPath)) return;
     StartCoroutine(InterstitialRetry());
 }
 
 Coroutine AdsManager::InterstitialRetry() {
     co_await WaitForSeconds{3.0f};
-    auto sdk = Mediation();
-    if (sdk && sdk->IsInterstitialReady())
-        sdk->ShowInterstitial();
-    else if (Admob && Admob->HasInterstitial(true))
-        Admob->ShowInterstitial();
-    CloseSpinner();
+    ShowAfterRetry(kInterstitialPath);
     ExtendAppOpenTime();
     ExtendInterstitialTime();
 }
@@ -226,24 +218,13 @@ void AdsManager::OnRewardedConnectivity(bool connected, RewardAction rewardActio
 }
 
 void AdsManager::PlayVideoAdAfterSpinner() {
-    auto sdk = Mediation();
-    if (sdk && sdk->IsRewardedVideoReady()) {
-        sdk->ShowRewardedVideo();
-        CloseSpinner();
-        return;
-    }
-    if (sdk) sdk->LoadRewardedVideo();
+    if (ShowMediatedAtOnce(kRewardedPath)) return;
     StartCoroutine(RewardedRetry());
 }
 
 Coroutine AdsManager::RewardedRetry() {
     co_await WaitForSeconds{3.0f};
-    auto sdk = Mediation();
-    if (sdk && sdk->IsRewardedVideoReady())
-        sdk->ShowRewardedVideo();
-    else if (Admob && Admob->HasRewarded(true))
-        Admob->ShowRewardedAd();
-    CloseSpinner();
+    ShowAfterRetry(kRewardedPath);
 }
 
 void AdsManager::InvokeReward() {
@@ -384,9 +365,7 @@ void AdsManager::AdmostBannerFailed() {
 void AdsManager::OnAppStateChanged(platform::AppState state) {
     // The notifier's thread: nothing of the game is touched here.
     if (state != platform::AppState::Foreground) return;
-    ThreadDispatcher::Enqueue([] {
-        if (AdsManager* manager = Instance()) manager->ShowAppOpen();
-    });
+    PostToMainThread(self_, &AdsManager::ShowAppOpen);
 }
 
 void AdsManager::ShowAppOpen() {

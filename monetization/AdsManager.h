@@ -14,6 +14,10 @@
 #include "services/mobileads/AdPosition.h"
 #include "services/mobileads/AppState.h"
 
+namespace platform {
+class IMediationSdk;
+}
+
 namespace game {
 
 class AdNetworkAdmob;
@@ -139,8 +143,26 @@ private:
     void ActivateSpinner(int adType);
     void CloseSpinner();
     void FillEmptyUnitIds();
+    // How one full-screen format is served: by the mediation network when it has one ready, else
+    // after the retry by the mediation network or, failing that, the mobile-ads network.
+    struct FullScreenPath {
+        bool (platform::IMediationSdk::*ready)() const;
+        void (platform::IMediationSdk::*show)();
+        void (platform::IMediationSdk::*load)();
+        bool (AdNetworkAdmob::*fallbackHas)(bool doRequest);
+        void (AdNetworkAdmob::*fallbackShow)();
+    };
+    static const FullScreenPath kInterstitialPath;
+    static const FullScreenPath kRewardedPath;
+    // Shows the mediation network's ready ad and closes the spinner (true); else asks it to load.
+    bool ShowMediatedAtOnce(const FullScreenPath& path);
+    // The end of the retry: whichever network has the ad shows it; the spinner closes either way.
+    void ShowAfterRetry(const FullScreenPath& path);
     engine::Coroutine InterstitialRetry();
     engine::Coroutine RewardedRetry();
+
+    // Taken when this manager becomes the kit's; read by the notifier's thread, never written after.
+    engine::Ref<AdsManager> self_;
 };
 
 }  // namespace game

@@ -2,16 +2,16 @@
 // The kit's one road from a service thread back to the game: actions posted from any thread run
 // on the main thread, in posting order, in the LateUpdate of the dispatcher object.
 //
-// The drain holds the queue's lock while the actions run (the lock is re-entrant, so an action may
-// post again and that action runs in the same drain). Hence an action must never wait on a service
-// thread: that thread may itself be blocked in Enqueue behind the drain.
+// Posting never blocks: the queue is a lock-free list that posters append to with one atomic
+// exchange, and the drain takes from its head. A drain runs what was posted before it began, in
+// that order, then what its own actions post (so a follower runs in the same drain); what other
+// threads post meanwhile runs in the next drain, so a flood of posts cannot hold a frame.
 #include <atomic>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/core/Component.h"
 
 namespace game {
 
@@ -26,7 +26,7 @@ public:
     static void Enqueue(Action action);
 
     static bool isInitialized();
-    // Actions waiting for the next drain (any thread).
+    // Main thread: actions waiting for the next drain.
     static std::size_t PendingCount();
 
     void LateUpdate() override;
@@ -36,17 +36,45 @@ public:
     static void ResetForNewEngine();
 
 private:
-    struct ActionQueue {
-        std::recursive_mutex lock;
-        std::deque<Action> actions;
+    // A multi-producer, single-consumer list: posters exchange the tail, the main thread owns the
+    // head (a node whose action has already been taken).
+    class ActionQueue {
+    public:
+        ActionQueue();
+        ~ActionQueue();
+        void Push(Action action);
+        // The newest node linked so far (a drain's end mark).
+        const void* Last() const { return tail_.load(); }
+        // Takes the action after the head unless the head is last; false when the head is last or
+        // the next node's poster has not linked it yet.
+        bool Pop(const void* last, Action* out);
+        bool At(const void* last) const { return head_ == last; }
+        std::size_t Count() const;
+
+        struct Slab;
+        struct Node {
+            std::atomic<Node*> next{nullptr};
+            Action action;
+            Slab* slab = nullptr;  // none for the first head
+        };
+
+    private:
+        static Node* NewNode(Action action);
+        static void Release(Node* node);
+
+        alignas(64) std::atomic<Node*> tail_;
+        alignas(64) Node* head_;
     };
-    // Created on first use and never replaced; also the dispatcher's lock.
+    // Created on first use and never replaced.
     static ActionQueue& adEventsQueue();
     static void Drain();
+    static void Run(Action& action);
     static void Report(std::exception_ptr error);
 
     static inline std::atomic<bool> adEventsQueueEmpty{true};
     static inline bool isInitialized_ = false;
+    // What actions post from inside a drain (main thread only).
+    static inline std::vector<Action> followers_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -36,7 +37,7 @@ struct MultiDeleter {
 }  // namespace
 
 HttpResult HttpClient::Request(Method method, const std::string& url, std::chrono::milliseconds timeout,
-                               const std::atomic<bool>* cancel, std::size_t maxBodyBytes) {
+                               const CancelSignal* cancel, std::size_t maxBodyBytes) {
     GlobalInitOnce();
     HttpResult result;
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
@@ -62,10 +63,13 @@ HttpResult HttpClient::Request(Method method, const std::string& url, std::chron
     if (method == Method::Head) curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
 
     curl_multi_add_handle(multi.get(), e);
+    // Dropped before the handles: a cancel arriving later has nothing to wake.
+    std::optional<CancelSignal::Registration> wakeOnCancel;
+    if (cancel) wakeOnCancel.emplace(cancel->OnCancel([m = multi.get()] { curl_multi_wakeup(m); }));
     CURLcode code = CURLE_OK;
     bool done = false;
     while (!done) {
-        if (cancel && cancel->load()) {
+        if (cancel && cancel->Cancelled()) {
             result.cancelled = true;
             result.error = "cancelled";
             break;
@@ -82,9 +86,11 @@ HttpResult HttpClient::Request(Method method, const std::string& url, std::chron
                 done = true;
             }
         }
-        if (!done && running) curl_multi_poll(multi.get(), nullptr, 0, 50, nullptr);
+        // A cancel wakes this wait; the bound only keeps the loop honest if a wake were lost.
+        if (!done && running) curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
         if (!done && !running) done = true;  // finished without a message: treat as its own result
     }
+    wakeOnCancel.reset();
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &result.status);
     curl_multi_remove_handle(multi.get(), e);
     if (result.cancelled) return result;

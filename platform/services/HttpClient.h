@@ -1,11 +1,12 @@
 #pragma once
 // Blocking HTTP requests over libcurl for the stand-ins' worker threads: a time-out, an optional
-// cancel flag (checked about every 50 ms, so a stopping service never waits out a time-out) and a
-// cap on the body.
-#include <atomic>
+// cancel signal (its Cancel() wakes the request's wait, so a stopping service never waits out a
+// time-out) and a cap on the body.
 #include <chrono>
 #include <cstddef>
 #include <string>
+
+#include "services/CancelSignal.h"
 
 namespace platform {
 
@@ -26,7 +27,7 @@ public:
     enum class Method { Get, Head };
 
     static HttpResult Request(Method method, const std::string& url, std::chrono::milliseconds timeout,
-                              const std::atomic<bool>* cancel = nullptr,
+                              const CancelSignal* cancel = nullptr,
                               std::size_t maxBodyBytes = 4 * 1024 * 1024);
 };
 

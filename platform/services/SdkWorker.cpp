@@ -1,5 +1,6 @@
 #include "services/SdkWorker.h"
 
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <exception>
@@ -35,6 +36,8 @@ struct SdkWorker::State {
     bool running = false;
     bool stopping = false;
     bool stepOpen = false;  // stepped time: tasks run only inside Advance
+    std::atomic<unsigned long long> wakeups{0};
+    CancelSignal stopSignal;
 
     bool ManualClock() const { return mode != TimeMode::Real; }
     Duration NowLocked() const {
@@ -60,6 +63,7 @@ SdkWorker::~SdkWorker() { Stop(); }
 void SdkWorker::Run(std::shared_ptr<State> s) {
     std::unique_lock lock(s->mutex);
     while (!s->stopping) {
+        s->wakeups.fetch_add(1, std::memory_order_relaxed);
         if (s->queue.empty()) {
             s->idle.notify_all();
             s->wake.wait(lock);
@@ -114,6 +118,10 @@ void SdkWorker::Advance(Duration by) {
     {
         std::lock_guard lock(state_->mutex);
         if (by.count() > 0) state_->manualNow += by;
+        // Nothing due by the new time and nothing running: the thread is neither woken nor waited
+        // for, so a frame in which no SDK has work costs one uncontended lock per worker.
+        if (!state_->running && (state_->queue.empty() || state_->queue.top().due > state_->manualNow))
+            return;
         if (mode_ == TimeMode::Stepped && !IsWorkerThread()) state_->stepOpen = true;
     }
     state_->wake.notify_one();
@@ -139,6 +147,7 @@ bool SdkWorker::WaitIdle(Duration limit) {
 }
 
 void SdkWorker::Stop() {
+    state_->stopSignal.Cancel();  // first: a running task may be the one the join would wait for
     decltype(state_->queue) dropped;
     {
         std::lock_guard lock(state_->mutex);
@@ -154,6 +163,10 @@ void SdkWorker::Stop() {
     }
     // dropped tasks are destroyed here, on the stopping thread
 }
+
+const CancelSignal& SdkWorker::Stopping() const { return state_->stopSignal; }
+
+unsigned long long SdkWorker::Wakeups() const { return state_->wakeups.load(std::memory_order_relaxed); }
 
 bool SdkWorker::IsWorkerThread() const { return std::this_thread::get_id() == threadId_; }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "services/CancelSignal.h"
+
 namespace platform {
 
 class SdkWorker {
@@ -30,14 +32,20 @@ public:
     // Time on this worker's clock since it was created.
     Duration Now() const;
     // Manual and stepped time only: moves the clock forward and waits until every task due by then
-    // has run (tasks they post for now included).
+    // has run (tasks they post for now included). With nothing due it returns at once.
     void Advance(Duration by);
     // Waits until no task is due or running; false when limit passed first.
     bool WaitIdle(Duration limit = std::chrono::seconds(10));
 
-    // Drops pending tasks and joins the thread; later posts are dropped. Safe to call twice and
-    // from a task on this worker itself (the thread then ends after that task).
+    // Cancels Stopping(), drops pending tasks and joins the thread; later posts are dropped. Safe
+    // to call twice and from a task on this worker itself (the thread then ends after that task).
     void Stop();
+    // Set when Stop() begins: a task blocked on the network passes it to its request, so stopping
+    // the service ends the request at once rather than at its time-out.
+    const CancelSignal& Stopping() const;
+
+    // How often the thread has woken to look at its queue (start, posts, due times, Advance).
+    unsigned long long Wakeups() const;
 
     bool IsWorkerThread() const;
     std::thread::id ThreadId() const;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "RecordingAppAnalytics.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -25,19 +26,6 @@ using game::AMRDemoScript;
 using platform::MediationAdFormat;
 using platform::MediationAdState;
 
-class RevenueRecorder final : public platform::IAppAnalytics {
-public:
-    void SetLogging(bool) override {}
-    void ReportAdRevenue(const platform::AppAnalyticsAdRevenue& r) override {
-        std::lock_guard lock(mutex);
-        revenue.push_back(r);
-    }
-    void ReportEvent(std::string_view, std::string_view) override {}
-    void ReportError(std::exception_ptr, std::string_view) override {}
-    std::mutex mutex;
-    std::vector<platform::AppAnalyticsAdRevenue> revenue;
-};
-
 class MediationAdapterTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,7 +38,7 @@ protected:
         s.fullScreenOpenFor = 3000ms;
         Configure(s);
         sdk = std::make_shared<platform::SimulatedMediationSdk>(s);
-        revenue = std::make_shared<RevenueRecorder>();
+        revenue = std::make_shared<kit_test::RecordingAppAnalytics>();
         platform::ServiceRegistry::Provide<platform::IMediationSdk>(sdk);
         platform::ServiceRegistry::Provide<platform::IAppAnalytics>(revenue);
         engine::PlayerPrefs::SetInt("UseLogs", 1);
@@ -108,7 +96,7 @@ protected:
 
     engine::Engine engine;
     std::shared_ptr<platform::SimulatedMediationSdk> sdk;
-    std::shared_ptr<RevenueRecorder> revenue;
+    std::shared_ptr<kit_test::RecordingAppAnalytics> revenue;
     AdsManager* manager = nullptr;
     AMRDemoScript* admost = nullptr;
 };
@@ -307,7 +295,7 @@ TEST_F(MediationAdapterTest, ImpressionsAreReportedAsRevenueWithTheirFormat) {
     std::lock_guard lock(revenue->mutex);
     using T = platform::AppAnalyticsAdType;
     std::vector<std::pair<T, std::string>> got;
-    for (auto& r : revenue->revenue) {
+    for (auto& r : revenue->revenues) {
         got.push_back({*r.adType, *r.adUnitId});
         EXPECT_DOUBLE_EQ(r.revenue, 0.004);
         EXPECT_EQ(r.adNetwork, "NetA");

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "RecordingAppAnalytics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/store/PlayerPrefs.h"
@@ -15,9 +16,9 @@
 #include "monetization/AnalyticsManager.h"
 #include "monetization/ThreadDispatcher.h"
 #include "services/ServiceRegistry.h"
+#include "services/analytics/IAppAnalytics.h"
 #include "services/mobileads/SimulatedFullScreenAd.h"
 #include "services/mobileads/SimulatedMobileAds.h"
-#include "services/analytics/IAppAnalytics.h"
 
 namespace {
 
@@ -28,24 +29,6 @@ using platform::AdPosition;
 using platform::AdSize;
 using platform::MobileAdFormat;
 using platform::ScreenRect;
-
-// Keeps the app-analytics reports the adapter's paid and impression events lead to.
-class RecordingAppAnalytics final : public platform::IAppAnalytics {
-public:
-    void SetLogging(bool) override {}
-    void ReportAdRevenue(const platform::AppAnalyticsAdRevenue& r) override {
-        std::lock_guard lock(mutex);
-        revenue.push_back(r);
-    }
-    void ReportEvent(std::string_view name, std::string_view json) override {
-        std::lock_guard lock(mutex);
-        events.push_back(std::string(name) + " " + std::string(json));
-    }
-    void ReportError(std::exception_ptr, std::string_view) override {}
-    std::mutex mutex;
-    std::vector<platform::AppAnalyticsAdRevenue> revenue;
-    std::vector<std::string> events;
-};
 
 class AdmobAdapterTest : public ::testing::Test {
 protected:
@@ -58,7 +41,7 @@ protected:
         s.banner = s.mrec = s.interstitial = s.rewarded = s.appOpen = {1.0, 250000, 250000};
         s.fullScreenOpenFor = 3000ms;
         sdk = std::make_shared<platform::SimulatedMobileAds>(s);
-        analytics = std::make_shared<RecordingAppAnalytics>();
+        analytics = std::make_shared<kit_test::RecordingAppAnalytics>();
         platform::ServiceRegistry::Provide<platform::IMobileAds>(sdk);
         platform::ServiceRegistry::Provide<platform::IAppAnalytics>(analytics);
 
@@ -110,7 +93,7 @@ protected:
 
     engine::Engine engine;
     std::shared_ptr<platform::SimulatedMobileAds> sdk;
-    std::shared_ptr<RecordingAppAnalytics> analytics;
+    std::shared_ptr<kit_test::RecordingAppAnalytics> analytics;
     AdsManager* manager = nullptr;
     game::AdNetworkAdmob* admob = nullptr;
 };
@@ -312,7 +295,9 @@ TEST_F(AdmobAdapterTest, ClosingAnInterstitialGrantsAPendingRewardAndLoadsTheNex
     EXPECT_EQ(Requests(MobileAdFormat::Interstitial).size(), before + 1);
     {
         std::lock_guard lock(analytics->mutex);
-        EXPECT_EQ(analytics->events, std::vector<std::string>{"Placements {\"Interstitial\":\"none\"}"});
+        EXPECT_EQ(
+            analytics->events,
+            (std::vector<std::pair<std::string, std::string>>{{"Placements", R"({"Interstitial":"none"})"}}));
     }
 }
 
@@ -358,7 +343,7 @@ TEST_F(AdmobAdapterTest, EachPaidEventIsReportedWithItsFormatAndTheCurrentUnit) 
     Pump(3000ms);
     std::lock_guard lock(analytics->mutex);
     std::vector<std::pair<platform::AppAnalyticsAdType, std::string>> got;
-    for (auto& r : analytics->revenue) {
+    for (auto& r : analytics->revenues) {
         got.push_back({*r.adType, *r.adUnitId});
         EXPECT_DOUBLE_EQ(r.revenue, 0.25);
     }
@@ -450,9 +435,9 @@ TEST_F(AdmobAdapterTest, ReturningToTheForegroundShowsTheHeldAppOpenAd) {
     EXPECT_EQ(sdk->OpenAdFormat(), MobileAdFormat::AppOpen);
     EXPECT_TRUE(admob->IsShowingAppOpenAd());
     std::lock_guard lock(analytics->mutex);
-    ASSERT_FALSE(analytics->revenue.empty());
-    EXPECT_EQ(analytics->revenue.back().adType, platform::AppAnalyticsAdType::Other);
-    EXPECT_EQ(analytics->revenue.back().adUnitId, "appopen-unit");
+    ASSERT_FALSE(analytics->revenues.empty());
+    EXPECT_EQ(analytics->revenues.back().adType, platform::AppAnalyticsAdType::Other);
+    EXPECT_EQ(analytics->revenues.back().adUnitId, "appopen-unit");
 }
 
 TEST_F(AdmobAdapterTest, AFailedAppOpenLoadClearsTheLoadingFlagAndHoldsNothing) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AdsManagerFixture.h"
+#include "RecordingAppAnalytics.h"
 #include "engine/core/Engine.h"
 #include "monetization/AnalyticsManager.h"
 #include "monetization/FirebaseManager.h"
@@ -62,24 +63,6 @@ public:
     std::vector<platform::AttributionAdRevenue> records;
 };
 
-class RecordingAppAnalytics final : public platform::IAppAnalytics {
-public:
-    void SetLogging(bool) override {}
-    void ReportAdRevenue(const platform::AppAnalyticsAdRevenue& r) override {
-        std::lock_guard lock(mutex);
-        revenues.push_back(r);
-    }
-    void ReportEvent(std::string_view name, std::string_view json) override {
-        std::lock_guard lock(mutex);
-        events.emplace_back(std::string(name), std::string(json));
-    }
-    void ReportError(std::exception_ptr, std::string_view) override {}
-
-    std::mutex mutex;
-    std::vector<platform::AppAnalyticsAdRevenue> revenues;
-    std::vector<std::pair<std::string, std::string>> events;
-};
-
 using Param = std::pair<std::string, std::variant<std::string, double>>;
 std::vector<Param> Params(const Event& e) {
     std::vector<Param> out;
@@ -96,7 +79,8 @@ protected:
     }
     std::shared_ptr<RecordingMessaging> messaging = std::make_shared<RecordingMessaging>();
     std::shared_ptr<RecordingAttribution> attribution = std::make_shared<RecordingAttribution>();
-    std::shared_ptr<RecordingAppAnalytics> app = std::make_shared<RecordingAppAnalytics>();
+    std::shared_ptr<kit_test::RecordingAppAnalytics> app =
+        std::make_shared<kit_test::RecordingAppAnalytics>();
 };
 
 class AnalyticsTest : public ::testing::Test, protected RecordingServices {

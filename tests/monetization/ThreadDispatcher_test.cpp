@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -12,9 +14,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/store/PlayerPrefs.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "engine/store/PlayerPrefs.h"
 #include "monetization/AnalyticsManager.h"
 #include "monetization/SafeCallback.h"
 #include "services/ServiceRegistry.h"
@@ -235,22 +237,21 @@ TEST_F(DispatcherTest, EightThreadsPostingWhileFramesRunLoseNothingAndKeepEachTh
     }
 }
 
-TEST_F(DispatcherTest, AServiceThreadPostingDuringTheDrainRunsInTheNextOne) {
+TEST_F(DispatcherTest, AServiceThreadPostingDuringTheDrainRunsInTheNextOneWithoutWaiting) {
     ThreadDispatcher::Initialize();
-    std::atomic<bool> posted{false};
     long long first = -1, second = -1;
-    std::thread service;
+    std::future<void> posted;
     ThreadDispatcher::Enqueue([&] {
         first = Engine::Current().frameCount();
-        // The service thread blocks in Enqueue behind this drain; the action must not wait for it.
-        service = std::thread([&] {
+        // Posted while this drain runs, from another thread: the post does not wait for the drain
+        // (the action waits for it), and it belongs to the next drain.
+        posted = std::async(std::launch::async, [&] {
             ThreadDispatcher::Enqueue([&] { second = Engine::Current().frameCount(); });
-            posted = true;
         });
+        ASSERT_EQ(posted.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+            << "a post from another thread waited for the drain";
     });
     engine.StepFrame();
-    service.join();
-    ASSERT_TRUE(posted.load());
     EXPECT_EQ(second, -1);
     engine.StepFrame();
     EXPECT_EQ(second, first + 1);

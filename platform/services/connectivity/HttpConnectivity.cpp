@@ -44,10 +44,7 @@ const char* ModeName(NetworkMode m) {
 HttpConnectivity::HttpConnectivity(ConnectivitySettings settings)
     : settings_(std::move(settings)), worker_("connectivity") {}
 
-HttpConnectivity::~HttpConnectivity() {
-    stopping_ = true;  // a running probe gives up within about 50 ms
-    worker_.Stop();
-}
+HttpConnectivity::~HttpConnectivity() { worker_.Stop(); }
 
 bool HttpConnectivity::AnyInterfaceUp() {
     ifaddrs* list = nullptr;
@@ -69,7 +66,7 @@ NetworkReachability HttpConnectivity::Reachability() const {
 }
 
 ProbeResult HttpConnectivity::HeadProbe(const std::string& url, std::chrono::milliseconds timeout,
-                                        const std::atomic<bool>* cancel) {
+                                        const CancelSignal* cancel) {
     HttpResult r = HttpClient::Request(HttpClient::Method::Head, url, timeout, cancel, 64 * 1024);
     ProbeResult p;
     p.httpStatus = r.status;
@@ -105,7 +102,7 @@ std::shared_future<ProbeResult> HttpConnectivity::Probe(std::function<void(const
     worker_.Post([this, promise, onDone = std::move(onDone), mode, url, timeout] {
         ProbeResult result;
         if (mode == NetworkMode::Probe) {
-            result = HeadProbe(url, timeout, &stopping_);
+            result = HeadProbe(url, timeout, &worker_.Stopping());
         } else {
             result.outcome = ProbeResult::Outcome::Forced;
             result.reachable = mode == NetworkMode::Online;

@@ -3,7 +3,6 @@
 // libcurl, one after another on the service's own thread. Online and Offline modes answer without
 // a request (outcome Forced); Probe asks the network, and its reachability flag is whether any
 // network interface other than loopback is up.
-#include <atomic>
 #include <mutex>
 
 #include "services/connectivity/IConnectivity.h"
@@ -29,13 +28,12 @@ public:
     // One HEAD request, classified: a status below 400 is Success, 400 and above ProtocolError, a
     // response whose handling failed DataProcessingError, no response ConnectionError.
     static ProbeResult HeadProbe(const std::string& url, std::chrono::milliseconds timeout,
-                                 const std::atomic<bool>* cancel = nullptr);
+                                 const CancelSignal* cancel = nullptr);
     static bool AnyInterfaceUp();
 
 private:
     mutable std::mutex mutex_;
     ConnectivitySettings settings_;
-    std::atomic<bool> stopping_{false};
     SdkWorker worker_;
 };
 

@@ -14,10 +14,7 @@ namespace platform {
 SimulatedRemoteConfig::SimulatedRemoteConfig(RemoteConfigSettings settings)
     : settings_(std::move(settings)), worker_("remote-config") {}
 
-SimulatedRemoteConfig::~SimulatedRemoteConfig() {
-    stopping_ = true;  // a running URL fetch gives up within about 50 ms
-    worker_.Stop();
-}
+SimulatedRemoteConfig::~SimulatedRemoteConfig() { worker_.Stop(); }
 
 bool SimulatedRemoteConfig::IsUrl(const std::string& source) {
     std::string head = source.substr(0, 8);
@@ -26,7 +23,7 @@ bool SimulatedRemoteConfig::IsUrl(const std::string& source) {
 }
 
 nlohmann::json SimulatedRemoteConfig::ReadSource(const std::string& source, std::chrono::milliseconds timeout,
-                                                 const std::atomic<bool>* cancel) {
+                                                 const CancelSignal* cancel) {
     std::string text;
     if (IsUrl(source)) {
         HttpResult r = HttpClient::Request(HttpClient::Method::Get, source, timeout, cancel);
@@ -87,7 +84,7 @@ std::shared_future<void> SimulatedRemoteConfig::FetchConfigs(const RemoteConfigA
     worker_.Post([this, promise, source, ready, attributes] {
         try {
             if (!ready) throw std::runtime_error("the services core is not initialised");
-            nlohmann::json doc = ReadSource(source, settings_.fetchTimeout, &stopping_);
+            nlohmann::json doc = ReadSource(source, settings_.fetchTimeout, &worker_.Stopping());
             {
                 std::lock_guard lock(mutex_);
                 config_ = std::move(doc);

@@ -34,7 +34,7 @@ public:
     // Reads a configuration document: a JSON object from a file or an http(s) URL. Throws
     // std::runtime_error naming the source on any failure.
     static nlohmann::json ReadSource(const std::string& source, std::chrono::milliseconds timeout,
-                                     const std::atomic<bool>* cancel = nullptr);
+                                     const CancelSignal* cancel = nullptr);
     static bool IsUrl(const std::string& source);
 
 private:
@@ -43,7 +43,6 @@ private:
     std::optional<std::shared_future<void>> init_;
     bool initialized_ = false;
     nlohmann::json config_ = nlohmann::json::object();
-    std::atomic<bool> stopping_{false};
     SdkWorker worker_;
 };
 

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "engine/core/Trace.h"
@@ -146,6 +148,24 @@ TEST(HttpConnectivity, ModeAndAddressCanChangeBetweenProbes) {
     connectivity.SetMode(NetworkMode::Online);
     EXPECT_TRUE(Wait(connectivity.Probe()).reachable);
     EXPECT_EQ(failing.Connections(), 1);
+}
+
+// Quitting while a probe waits on a server that never answers ends the probe at once, far inside
+// its time-out.
+TEST(HttpConnectivity, GoingAwayCancelsAProbeInFlight) {
+    testkit::LoopbackHttpServer server;
+    server.SetBehaviour(testkit::LoopbackHttpServer::Behaviour::Silent);
+    auto service = std::make_unique<HttpConnectivity>(ProbeAt(server.Url(), std::chrono::seconds(20)));
+    auto probe = service->Probe();
+    for (int i = 0; i < 500 && server.RequestLines().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(server.RequestLines().size(), 1u) << "the request reached the server";
+    auto quit = std::async(std::launch::async, [&] { service.reset(); });
+    ASSERT_EQ(quit.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "going away waited for the probe's time-out";
+    ProbeResult r = Wait(probe);
+    EXPECT_EQ(r.outcome, Outcome::Cancelled);
+    EXPECT_FALSE(r.reachable);
 }
 
 TEST(ConnectivitySettings, ReadsTheShippedFileAndNamesBadKeys) {

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include "engine/core/Trace.h"
 #include "platform/services/connectivity/LoopbackHttpServer.h"
@@ -129,6 +132,33 @@ TEST_F(RemoteConfigTest, FetchesAnHttpUrl) {
     server.AnswerStatus(404);
     std::string error = ErrorOf(rc.FetchConfigs({}, {}));
     EXPECT_NE(error.find("HTTP status 404"), std::string::npos) << error;
+}
+
+// Quitting stops the service while its fetch waits on a server that never answers: the fetch ends
+// at once (far inside its time-out), reported as cancelled, whether the worker is stopped first
+// (as the runner does) or the service simply goes.
+TEST_F(RemoteConfigTest, StoppingTheServiceCancelsAFetchInFlight) {
+    for (bool stopWorkerFirst : {true, false}) {
+        SCOPED_TRACE(stopWorkerFirst ? "worker stopped" : "service destroyed");
+        testkit::LoopbackHttpServer server;
+        server.SetBehaviour(testkit::LoopbackHttpServer::Behaviour::Silent);
+        RemoteConfigSettings settings = From(server.Url("/config.json"));
+        settings.fetchTimeout = std::chrono::seconds(20);
+        auto rc = std::make_unique<SimulatedRemoteConfig>(settings);
+        Wait(rc->InitializeServices());
+        auto fetch = rc->FetchConfigs({}, {});
+        for (int i = 0; i < 500 && server.RequestLines().empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(server.RequestLines().size(), 1u) << "the request reached the server";
+        auto quit = std::async(std::launch::async, [&] {
+            if (stopWorkerFirst) rc->Worker().Stop();
+            rc.reset();
+        });
+        ASSERT_EQ(quit.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+            << "stopping waited for the request's time-out";
+        std::string error = ErrorOf(fetch);
+        EXPECT_NE(error.find("cancelled"), std::string::npos) << error;
+    }
 }
 
 }  // namespace
