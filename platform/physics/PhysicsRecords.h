@@ -71,7 +71,7 @@ struct BodyRecord {
     float drag = 0.0f;
     float angularDrag = 0.05f;
     bool useGravity = true;
-    std::uint32_t constraints = kConstraintsNone;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
     Interpolation interpolation = Interpolation::None;
     float maxAngularVelocity = 7.0f;
     int layer = 0;

@@ -144,7 +144,7 @@ void PhysicsSystem::AddRigidbody(Rigidbody* rb) {
     d.drag = rb->drag;
     d.angularDrag = rb->angularDrag;
     d.useGravity = rb->useGravity;
-    d.constraints = static_cast<std::uint32_t>(rb->constraints);
+    d.constraints = rb->constraints;
     d.interpolation = rb->interpolation;
     d.maxAngularVelocity = rb->maxAngularVelocity;
     d.layer = rb->gameObject()->layer();
@@ -218,7 +218,7 @@ void PhysicsSystem::SyncBody(Rigidbody* rb) {
     if (rb->isKinematic != rb->appliedKinematic_) world_.SetKinematic(id, rb->appliedKinematic_ = rb->isKinematic);
     if (rb->constraints != rb->appliedConstraints_) {
         rb->appliedConstraints_ = rb->constraints;
-        world_.SetConstraints(id, static_cast<std::uint32_t>(rb->constraints));
+        world_.SetConstraints(id, rb->constraints);
     }
     if (rb->interpolation != rb->appliedInterpolation_)
         world_.SetInterpolation(id, rb->appliedInterpolation_ = rb->interpolation);

@@ -11,6 +11,7 @@
 #include "physics/ForceMode.h"
 #include "physics/JointSpring.h"
 #include "physics/QueryTriggerInteraction.h"
+#include "physics/RigidbodyConstraints.h"
 #include "physics/RigidbodyInterpolation.h"
 #include "physics/WheelFrictionCurve.h"
 
@@ -32,20 +33,6 @@ inline constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLay
 
 enum class BodyType : std::uint8_t { Static, Kinematic, Dynamic };
 
-// Bit flags; position locks are world axes, rotation locks are the body's own axes.
-enum BodyConstraints : std::uint32_t {
-    kConstraintsNone = 0,
-    kFreezePositionX = 1u << 1,
-    kFreezePositionY = 1u << 2,
-    kFreezePositionZ = 1u << 3,
-    kFreezeRotationX = 1u << 4,
-    kFreezeRotationY = 1u << 5,
-    kFreezeRotationZ = 1u << 6,
-    kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
-    kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
-    kFreezeAll = kFreezePosition | kFreezeRotation,
-};
-
 using Interpolation = RigidbodyInterpolation;
 
 struct BodyDesc {
@@ -56,7 +43,7 @@ struct BodyDesc {
     float drag = 0.0f;
     float angularDrag = 0.05f;
     bool useGravity = true;
-    std::uint32_t constraints = kConstraintsNone;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
     Interpolation interpolation = Interpolation::None;
     float maxAngularVelocity = 7.0f;  // rad/s
     Vector3 velocity;

@@ -81,8 +81,8 @@ public:
     void SetAngularDrag(BodyId body, float drag);
     bool GetUseGravity(BodyId body) const;
     void SetUseGravity(BodyId body, bool use);
-    std::uint32_t GetConstraints(BodyId body) const;
-    void SetConstraints(BodyId body, std::uint32_t constraints);
+    RigidbodyConstraints GetConstraints(BodyId body) const;
+    void SetConstraints(BodyId body, RigidbodyConstraints constraints);
     Interpolation GetInterpolation(BodyId body) const;
     void SetInterpolation(BodyId body, Interpolation i);
     float GetMaxAngularVelocity(BodyId body) const;

@@ -31,15 +31,15 @@ void ApplyGravity(WorldState& s, BodyRecord& b) {
 
 // Removes velocity along locked axes: world axes for position, the body's own axes for rotation.
 void EnforceLocks(BodyRecord& b) {
-    if (!b.rigid || !b.IsDynamic() || b.constraints == kConstraintsNone) return;
+    if (!b.rigid || !b.IsDynamic() || b.constraints == RigidbodyConstraints::None) return;
     btRigidBody& r = *b.rigid;
     r.setLinearVelocity(r.getLinearVelocity() * r.getLinearFactor());
-    if (b.constraints & kFreezeRotation) {
+    if (HasFlag(b.constraints, RigidbodyConstraints::FreezeRotation)) {
         const btMatrix3x3& basis = r.getWorldTransform().getBasis();
         btVector3 local = r.getAngularVelocity() * basis;
-        if (b.constraints & kFreezeRotationX) local.setX(0);
-        if (b.constraints & kFreezeRotationY) local.setY(0);
-        if (b.constraints & kFreezeRotationZ) local.setZ(0);
+        if (HasFlag(b.constraints, RigidbodyConstraints::FreezeRotationX)) local.setX(0);
+        if (HasFlag(b.constraints, RigidbodyConstraints::FreezeRotationY)) local.setY(0);
+        if (HasFlag(b.constraints, RigidbodyConstraints::FreezeRotationZ)) local.setZ(0);
         r.setAngularVelocity(basis * local);
     }
 }
@@ -130,7 +130,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& d) {
     b.drag = d.drag;
     b.angularDrag = d.angularDrag;
     b.useGravity = d.useGravity;
-    b.constraints = d.constraints & kFreezeAll;
+    b.constraints = d.constraints & RigidbodyConstraints::FreezeAll;
     b.interpolation = d.interpolation;
     b.maxAngularVelocity = d.maxAngularVelocity;
     b.layer = d.layer;
@@ -307,14 +307,14 @@ void PhysicsWorld::SetUseGravity(BodyId body, bool use) {
     ApplyGravity(*s_, *b);
     if (b->rigid && use) b->rigid->activate(true);
 }
-std::uint32_t PhysicsWorld::GetConstraints(BodyId body) const {
+RigidbodyConstraints PhysicsWorld::GetConstraints(BodyId body) const {
     const BodyRecord* b = s_->Body(body);
-    return b ? b->constraints : kConstraintsNone;
+    return b ? b->constraints : RigidbodyConstraints::None;
 }
-void PhysicsWorld::SetConstraints(BodyId body, std::uint32_t constraints) {
+void PhysicsWorld::SetConstraints(BodyId body, RigidbodyConstraints constraints) {
     BodyRecord* b = s_->Body(body);
-    if (!b || b->constraints == (constraints & kFreezeAll)) return;
-    b->constraints = constraints & kFreezeAll;
+    if (!b || b->constraints == (constraints & RigidbodyConstraints::FreezeAll)) return;
+    b->constraints = constraints & RigidbodyConstraints::FreezeAll;
     if (!b->rigid) return;
     ApplyMassAndLocks(*b);
     EnforceLocks(*b);

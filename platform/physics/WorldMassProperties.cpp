@@ -43,14 +43,16 @@ void ApplyMassAndLocks(BodyRecord& b) {
         return;
     }
     btVector3 inertia = b.inertia;
-    if (b.constraints & kFreezeRotationX) inertia.setX(0);
-    if (b.constraints & kFreezeRotationY) inertia.setY(0);
-    if (b.constraints & kFreezeRotationZ) inertia.setZ(0);
+    const RigidbodyConstraints locks = b.constraints;
+    using C = RigidbodyConstraints;
+    if (HasFlag(locks, C::FreezeRotationX)) inertia.setX(0);
+    if (HasFlag(locks, C::FreezeRotationY)) inertia.setY(0);
+    if (HasFlag(locks, C::FreezeRotationZ)) inertia.setZ(0);
     r.setMassProps(std::max(b.mass, 1e-7f), inertia);
     r.updateInertiaTensor();
-    r.setLinearFactor(btVector3(b.constraints & kFreezePositionX ? 0 : 1, b.constraints & kFreezePositionY ? 0 : 1,
-                                b.constraints & kFreezePositionZ ? 0 : 1));
-    const bool allRot = (b.constraints & kFreezeRotation) == kFreezeRotation;
+    r.setLinearFactor(btVector3(HasFlag(locks, C::FreezePositionX) ? 0 : 1, HasFlag(locks, C::FreezePositionY) ? 0 : 1,
+                                HasFlag(locks, C::FreezePositionZ) ? 0 : 1));
+    const bool allRot = (locks & C::FreezeRotation) == C::FreezeRotation;
     r.setAngularFactor(allRot ? btVector3(0, 0, 0) : btVector3(1, 1, 1));
 }
 
