@@ -73,7 +73,7 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
             Sample s;
             s.a = swap ? c1 : c0;
             s.b = swap ? c0 : c1;
-            s.key = std::uint64_t(s.a->id) << 32 | s.b->id;
+            s.key = std::uint64_t(s.a->id.value) << 32 | s.b->id.value;
             s.order = order++;
             s.trigger = trigger;
             s.point.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);

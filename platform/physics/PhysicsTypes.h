@@ -10,20 +10,13 @@
 #include "physics/ContactPoint.h"
 #include "physics/ForceMode.h"
 #include "physics/JointSpring.h"
+#include "physics/PhysicsId.h"
 #include "physics/QueryTriggerInteraction.h"
 #include "physics/RigidbodyConstraints.h"
 #include "physics/RigidbodyInterpolation.h"
 #include "physics/WheelFrictionCurve.h"
 
 namespace engine {
-
-// Handles are never reused within a world, so a stale handle stays invalid instead of aliasing a new object.
-using BodyId = std::uint32_t;
-using ColliderId = std::uint32_t;
-using WheelId = std::uint32_t;
-inline constexpr std::uint32_t kInvalidId = 0;
-// A collider created on kNoBody is a world-static collider of its own.
-inline constexpr BodyId kNoBody = 0;
 
 inline constexpr int kLayerCount = 32;
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;

@@ -124,7 +124,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& d) {
     WorldState& s = *s_;
     auto rec = std::make_unique<BodyRecord>();
     BodyRecord& b = *rec;
-    b.id = s.nextBody++;
+    b.id = BodyId{s.nextBody++};
     b.type = d.type;
     b.mass = d.mass > 0.0f ? d.mass : 1.0f;
     b.drag = d.drag;

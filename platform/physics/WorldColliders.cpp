@@ -88,7 +88,7 @@ ColliderId PhysicsWorld::CreateCollider(BodyId body, const ColliderDesc& d) {
     if (!ShapeBuilder::Build(d, !b || b->IsStatic(), built)) return kInvalidId;
     auto rec = std::make_unique<ColliderRecord>();
     ColliderRecord& c = *rec;
-    c.id = s.nextCollider++;
+    c.id = ColliderId{s.nextCollider++};
     c.body = b;
     c.filter = &s.filter;
     c.desc = d;

@@ -158,7 +158,7 @@ WheelId PhysicsWorld::CreateWheel(BodyId body, const WheelDesc& desc) {
     BodyRecord* b = s.Body(body);
     if (!b || b->IsStatic()) return kInvalidId;
     auto rec = std::make_unique<WheelRecord>(desc);
-    rec->id = s.nextWheel++;
+    rec->id = WheelId{s.nextWheel++};
     rec->body = b;
     b->wheels.push_back(rec.get());
     b->sprungDirty = true;
