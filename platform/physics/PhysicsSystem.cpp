@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Transform.h"
 #include "physics/Collider.h"
 #include "physics/Collision.h"
@@ -438,9 +439,12 @@ void PhysicsSystem::Deliver() {
             Component* c = r.get();
             Collider* o = otherRef.get();
             if (!c || !o) continue;
-            if (type == ContactEventType::TriggerEnter) c->OnTriggerEnter(o);
-            else if (type == ContactEventType::TriggerStay) c->OnTriggerStay(o);
-            else c->OnTriggerExit(o);
+            if (type == ContactEventType::TriggerEnter)
+                CallGuarded(c->gameObject(), "OnTriggerEnter", [&] { c->OnTriggerEnter(o); });
+            else if (type == ContactEventType::TriggerStay)
+                CallGuarded(c->gameObject(), "OnTriggerStay", [&] { c->OnTriggerStay(o); });
+            else
+                CallGuarded(c->gameObject(), "OnTriggerExit", [&] { c->OnTriggerExit(o); });
         }
     };
     auto sendCollision = [&](const ContactEvent& e, bool asA) {
@@ -466,9 +470,12 @@ void PhysicsSystem::Deliver() {
         for (auto& r : receivers) {
             Component* c = r.get();
             if (!c || !otherRef) continue;
-            if (e.type == ContactEventType::CollisionEnter) c->OnCollisionEnter(col);
-            else if (e.type == ContactEventType::CollisionStay) c->OnCollisionStay(col);
-            else c->OnCollisionExit(col);
+            if (e.type == ContactEventType::CollisionEnter)
+                CallGuarded(c->gameObject(), "OnCollisionEnter", [&] { c->OnCollisionEnter(col); });
+            else if (e.type == ContactEventType::CollisionStay)
+                CallGuarded(c->gameObject(), "OnCollisionStay", [&] { c->OnCollisionStay(col); });
+            else
+                CallGuarded(c->gameObject(), "OnCollisionExit", [&] { c->OnCollisionExit(col); });
         }
     };
 
