@@ -78,16 +78,18 @@ PhysicsWorld::PhysicsWorld() : s_(std::make_unique<WorldState>()) {
 
 PhysicsWorld::~PhysicsWorld() {
     // Bullet objects leave the world before their records go.
-    for (auto& [id, c] : s_->colliders)
-        if (c->object && c->inWorld) s_->world.removeCollisionObject(c->object.get());
-    for (auto& [id, b] : s_->bodies)
-        if (b->rigid) s_->world.removeRigidBody(b->rigid.get());
+    s_->colliders.ForEach([this](ColliderRecord& c) {
+        if (c.object && c.inWorld) s_->world.removeCollisionObject(c.object.get());
+    });
+    s_->bodies.ForEach([this](BodyRecord& b) {
+        if (b.rigid) s_->world.removeRigidBody(b.rigid.get());
+    });
 }
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     s_->gravity = ToBt(g);
     s_->world.setGravity(s_->gravity);
-    for (auto& [id, b] : s_->bodies) ApplyGravity(*s_, *b);
+    s_->bodies.ForEach([this](BodyRecord& b) { ApplyGravity(*s_, b); });
 }
 Vector3 PhysicsWorld::Gravity() const { return FromBt(s_->gravity); }
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
@@ -102,16 +104,17 @@ bool PhysicsWorld::QueriesHitTriggers() const { return s_->queriesHitTriggers; }
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
     WorldState& s = *s_;
-    for (auto& [id, b] : s.bodies)
-        if (b->rigid) PreStep(s, *b, dt);
+    s.bodies.ForEach([&](BodyRecord& b) {
+        if (b.rigid) PreStep(s, b, dt);
+    });
     StepWheels(s, dt);
     s.world.stepSimulation(dt, 0, dt);
-    for (auto& [id, b] : s.bodies) {
-        if (!b->rigid) continue;
-        ClampAngular(*b);
-        EnforceLocks(*b);
-        if (b->rigid->getActivationState() != ISLAND_SLEEPING) MoveStandalone(s, *b);
-    }
+    s.bodies.ForEach([&](BodyRecord& b) {
+        if (!b.rigid) return;
+        ClampAngular(b);
+        EnforceLocks(b);
+        if (b.rigid->getActivationState() != ISLAND_SLEEPING) MoveStandalone(s, b);
+    });
     s.tracker.Update(s.dispatcher, s.filter);
     ++s.steps;
 }

@@ -124,7 +124,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& d) {
     WorldState& s = *s_;
     auto rec = std::make_unique<BodyRecord>();
     BodyRecord& b = *rec;
-    b.id = BodyId{s.nextBody++};
+    b.id = s.bodies.NextId();
     b.type = d.type;
     b.mass = d.mass > 0.0f ? d.mass : 1.0f;
     b.drag = d.drag;
@@ -164,7 +164,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& d) {
         }
     }
     const BodyId id = b.id;
-    s.bodies.emplace(id, std::move(rec));
+    s.bodies.Add(std::move(rec));
     return id;
 }
 
@@ -176,16 +176,16 @@ void PhysicsWorld::DestroyBody(BodyId body) {
         WakeNeighbours(s, b->rigid.get());
         s.world.removeRigidBody(b->rigid.get());
     }
-    for (WheelRecord* w : std::vector<WheelRecord*>(b->wheels)) s.wheels.erase(w->id);
+    for (WheelRecord* w : std::vector<WheelRecord*>(b->wheels)) s.wheels.Erase(w->id);
     b->wheels.clear();
     for (ColliderRecord* c : std::vector<ColliderRecord*>(b->colliders)) {
         s.tracker.Forget(c);
         if (c->object && c->inWorld) s.world.removeCollisionObject(c->object.get());
         c->inWorld = false;
-        s.colliders.erase(c->id);
+        s.colliders.Erase(c->id);
     }
     b->colliders.clear();
-    s.bodies.erase(body);
+    s.bodies.Erase(body);
 }
 
 bool PhysicsWorld::IsValidBody(BodyId body) const { return s_->Body(body) != nullptr; }

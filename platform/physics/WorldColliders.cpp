@@ -88,7 +88,7 @@ ColliderId PhysicsWorld::CreateCollider(BodyId body, const ColliderDesc& d) {
     if (!ShapeBuilder::Build(d, !b || b->IsStatic(), built)) return kInvalidId;
     auto rec = std::make_unique<ColliderRecord>();
     ColliderRecord& c = *rec;
-    c.id = ColliderId{s.nextCollider++};
+    c.id = s.colliders.NextId();
     c.body = b;
     c.filter = &s.filter;
     c.desc = d;
@@ -106,7 +106,7 @@ ColliderId PhysicsWorld::CreateCollider(BodyId body, const ColliderDesc& d) {
     c.tag.body = b;
     c.tag.collider = &c;
     const ColliderId id = c.id;
-    s.colliders.emplace(id, std::move(rec));
+    s.colliders.Add(std::move(rec));
     if (b) b->colliders.push_back(&c);
     if (d.enabled) Insert(s, c);
     return id;
@@ -118,7 +118,7 @@ void PhysicsWorld::DestroyCollider(ColliderId collider) {
     if (!c) return;
     Remove(s, *c);
     if (c->body) std::erase(c->body->colliders, c);
-    s.colliders.erase(collider);
+    s.colliders.Erase(collider);
 }
 
 bool PhysicsWorld::IsValidCollider(ColliderId collider) const { return s_->Collider(collider) != nullptr; }

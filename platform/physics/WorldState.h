@@ -4,12 +4,12 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 
 #include "physics/CollisionFilter.h"
 #include "physics/ContactTracker.h"
 #include "physics/PhysicsRecords.h"
+#include "physics/RecordTable.h"
 #include "physics/SceneQuery.h"
 
 namespace engine::physics_detail {
@@ -33,24 +33,13 @@ struct WorldState {
     btVector3 gravity{0, -9.81f, 0};
     bool queriesHitTriggers = false;
     std::uint64_t steps = 0;
-    std::uint32_t nextBody = 1, nextCollider = 1, nextWheel = 1;
-    // Ordered by id, which is creation order: every pass over them runs in the same order on every run.
-    std::map<BodyId, std::unique_ptr<BodyRecord>> bodies;
-    std::map<ColliderId, std::unique_ptr<ColliderRecord>> colliders;
-    std::map<WheelId, std::unique_ptr<WheelRecord>> wheels;
+    RecordTable<BodyRecord, BodyId> bodies;
+    RecordTable<ColliderRecord, ColliderId> colliders;
+    RecordTable<WheelRecord, WheelId> wheels;
 
-    BodyRecord* Body(BodyId id) const {
-        auto it = bodies.find(id);
-        return it == bodies.end() ? nullptr : it->second.get();
-    }
-    ColliderRecord* Collider(ColliderId id) const {
-        auto it = colliders.find(id);
-        return it == colliders.end() ? nullptr : it->second.get();
-    }
-    WheelRecord* Wheel(WheelId id) const {
-        auto it = wheels.find(id);
-        return it == wheels.end() ? nullptr : it->second.get();
-    }
+    BodyRecord* Body(BodyId id) const { return bodies.Find(id); }
+    ColliderRecord* Collider(ColliderId id) const { return colliders.Find(id); }
+    WheelRecord* Wheel(WheelId id) const { return wheels.Find(id); }
 };
 
 inline btTransform ComFrame(const BodyRecord& b) { return btTransform(btQuaternion::getIdentity(), b.com); }

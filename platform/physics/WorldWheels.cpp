@@ -79,9 +79,9 @@ void ComputeSprungMasses(BodyRecord& b) {
 }
 
 void StepWheels(WorldState& s, float dt) {
-    for (auto& [id, bp] : s.bodies) {
-        BodyRecord& b = *bp;
-        if (!b.rigid || b.wheels.empty()) continue;
+    if (s.wheels.Empty()) return;
+    s.bodies.ForEach([&](BodyRecord& b) {
+        if (!b.rigid || b.wheels.empty()) return;
         if (b.sprungDirty) ComputeSprungMasses(b);
         bool driven = false;
         for (WheelRecord* w : b.wheels) driven |= w->model.Desc().enabled && w->model.motorTorque != 0.0f;
@@ -144,7 +144,7 @@ void StepWheels(WorldState& s, float dt) {
                 ground->rigid->applyForce(-out.force, out.point - ground->rigid->getCenterOfMassPosition());
             }
         }
-    }
+    });
 }
 
 }  // namespace physics_detail
@@ -158,12 +158,12 @@ WheelId PhysicsWorld::CreateWheel(BodyId body, const WheelDesc& desc) {
     BodyRecord* b = s.Body(body);
     if (!b || b->IsStatic()) return kInvalidId;
     auto rec = std::make_unique<WheelRecord>(desc);
-    rec->id = WheelId{s.nextWheel++};
+    rec->id = s.wheels.NextId();
     rec->body = b;
     b->wheels.push_back(rec.get());
     b->sprungDirty = true;
     const WheelId id = rec->id;
-    s.wheels.emplace(id, std::move(rec));
+    s.wheels.Add(std::move(rec));
     return id;
 }
 
@@ -173,7 +173,7 @@ void PhysicsWorld::DestroyWheel(WheelId wheel) {
     if (!w) return;
     std::erase(w->body->wheels, w);
     w->body->sprungDirty = true;
-    s.wheels.erase(wheel);
+    s.wheels.Erase(wheel);
 }
 
 bool PhysicsWorld::IsValidWheel(WheelId wheel) const { return s_->Wheel(wheel) != nullptr; }
