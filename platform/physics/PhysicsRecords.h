@@ -66,6 +66,7 @@ struct BodyRecord {
     std::vector<ColliderRecord*> colliders;  // creation order
     std::vector<WheelRecord*> wheels;        // creation order
     std::uint32_t solidLayerBits = 0;        // layers of the compound's children
+    std::uint32_t standaloneColliders = 0;   // in the world as collision objects of their own
 
     float mass = 1.0f;
     float drag = 0.0f;

@@ -85,6 +85,15 @@ void PhysicsSystem::RemoveSlot(std::vector<T*>& list, T* item) {
     item->slot_ = SIZE_MAX;
 }
 
+template <class T, class Id>
+void PhysicsSystem::Map(std::vector<T*>& byId, Id id, T* item) {
+    if (id.value >= byId.size()) {
+        if (!item) return;
+        byId.resize(id.value + 1, nullptr);
+    }
+    byId[id.value] = item;
+}
+
 PhysicsSystem::PhysicsSystem() = default;
 PhysicsSystem::~PhysicsSystem() {
     // Components outliving the system (engine teardown) must not reach back into it.
@@ -103,13 +112,11 @@ PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
 PhysicsSystem& PhysicsSystem::Current() { return Of(Engine::Current()); }
 
 Collider* PhysicsSystem::ColliderOf(ColliderId id) const {
-    auto it = colliderById_.find(id);
-    return it == colliderById_.end() ? nullptr : it->second;
+    return id.value < colliderById_.size() ? colliderById_[id.value] : nullptr;
 }
 
 Rigidbody* PhysicsSystem::RigidbodyOf(BodyId id) const {
-    auto it = bodyById_.find(id);
-    return it == bodyById_.end() ? nullptr : it->second;
+    return id.value < bodyById_.size() ? bodyById_[id.value] : nullptr;
 }
 
 RaycastHit PhysicsSystem::MakeHit(const RayHit& h) const {
@@ -159,10 +166,11 @@ void PhysicsSystem::AddRigidbody(Rigidbody* rb) {
     rb->appliedConstraints_ = rb->constraints;
     rb->appliedInterpolation_ = rb->interpolation;
     rb->appliedMaxAngular_ = rb->maxAngularVelocity;
+    rb->appliedLayer_ = d.layer;
     rb->syncedPosition_ = d.position;
     rb->syncedRotation_ = d.rotation;
     AddSlot(bodies_, rb);
-    bodyById_[rb->id_] = rb;
+    Map(bodyById_, rb->id_, rb);
 
     // Colliders and wheels below that were enabled first now move with this body.
     for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true))
@@ -183,11 +191,11 @@ void PhysicsSystem::RemoveRigidbody(Rigidbody* rb) {
         if (w->body_ == rb) w->id_ = kInvalidId, w->body_ = nullptr;
     // The backend takes the body's colliders and wheels with it, without exit events.
     world_.DestroyBody(rb->id_);
-    bodyById_.erase(rb->id_);
+    Map(bodyById_, rb->id_, static_cast<Rigidbody*>(nullptr));
     rb->id_ = kInvalidId;
     RemoveSlot(bodies_, rb);
     for (Collider* c : orphans) {
-        colliderById_.erase(c->id_);
+        Map(colliderById_, c->id_, static_cast<Collider*>(nullptr));
         c->id_ = kInvalidId;
         c->body_ = nullptr;
         // Colliders staying in the scene fall back to a body further up, or become static.
@@ -226,7 +234,7 @@ void PhysicsSystem::SyncBody(Rigidbody* rb) {
     if (rb->maxAngularVelocity != rb->appliedMaxAngular_)
         world_.SetMaxAngularVelocity(id, rb->appliedMaxAngular_ = rb->maxAngularVelocity);
     const int layer = rb->gameObject()->layer();
-    if (world_.GetBodyLayer(id) != layer) world_.SetBodyLayer(id, layer);
+    if (layer != rb->appliedLayer_) world_.SetBodyLayer(id, rb->appliedLayer_ = layer);
 
     // Code that moved the Transform since the last step teleports the body.
     const Transform* t = rb->transform();
@@ -239,10 +247,12 @@ void PhysicsSystem::SyncBody(Rigidbody* rb) {
 }
 
 void PhysicsSystem::WriteBack() {
+    Vector3 p;
+    Quaternion q;
     for (Rigidbody* rb : bodies_) {
-        if (world_.IsSleeping(rb->id_)) continue;
+        if (!world_.GetAwakePose(rb->id_, p, q)) continue;  // asleep: neither side has moved
         Transform* t = rb->transform();
-        t->SetPositionAndRotation(world_.GetPosition(rb->id_), world_.GetRotation(rb->id_));
+        t->SetPositionAndRotation(p, q);
         rb->syncedPosition_ = t->position();
         rb->syncedRotation_ = t->rotation();
     }
@@ -263,7 +273,7 @@ void PhysicsSystem::RemoveCollider(Collider* c) {
 void PhysicsSystem::DropCollider(Collider* c) {
     if (c->id_ != kInvalidId) {
         world_.DestroyCollider(c->id_);
-        colliderById_.erase(c->id_);
+        Map(colliderById_, c->id_, static_cast<Collider*>(nullptr));
     }
     c->id_ = kInvalidId;
     c->body_ = nullptr;
@@ -294,7 +304,7 @@ void PhysicsSystem::BuildCollider(Collider* c) {
                         "' has no usable shape (a mesh needs vertices and triangles within range)");
     } else {
         c->body_ = rb;
-        colliderById_[c->id_] = c;
+        Map(colliderById_, c->id_, c);
     }
     d.vertices.clear();
     d.indices.clear();

@@ -59,6 +59,9 @@ public:
 
     Vector3 GetPosition(BodyId body) const;
     Quaternion GetRotation(BodyId body) const;
+    // Both at once, for a body that is awake; false, leaving them untouched, while it sleeps (its pose has
+    // not changed) or for an unknown handle.
+    bool GetAwakePose(BodyId body, Vector3& position, Quaternion& rotation) const;
     // Teleports: immediate, velocities kept.
     void SetPosition(BodyId body, const Vector3& p);
     void SetRotation(BodyId body, const Quaternion& q);

@@ -15,6 +15,7 @@ namespace engine {
 namespace physics_detail {
 
 void MoveStandalone(WorldState& s, BodyRecord& b) {
+    if (b.standaloneColliders == 0) return;
     const btTransform pose = b.Pose();
     for (ColliderRecord* c : b.colliders) {
         if (!c->object || !c->inWorld) continue;
@@ -225,7 +226,16 @@ Vector3 PhysicsWorld::GetPosition(BodyId body) const {
 }
 Quaternion PhysicsWorld::GetRotation(BodyId body) const {
     const BodyRecord* b = s_->Body(body);
-    return b ? FromBt(b->Pose().getRotation()) : Quaternion::identity();
+    if (!b) return Quaternion::identity();
+    return FromBt(b->rigid ? b->rigid->getWorldTransform().getRotation() : b->staticPose.getRotation());
+}
+bool PhysicsWorld::GetAwakePose(BodyId body, Vector3& position, Quaternion& rotation) const {
+    const BodyRecord* b = s_->Body(body);
+    if (!b || !b->rigid || b->rigid->getActivationState() == ISLAND_SLEEPING) return false;
+    const btTransform& t = b->rigid->getWorldTransform();
+    position = FromBt(t.getOrigin() - t.getBasis() * b->com);
+    rotation = FromBt(t.getRotation());
+    return true;
 }
 void PhysicsWorld::SetPosition(BodyId body, const Vector3& p) {
     BodyRecord* b = s_->Body(body);

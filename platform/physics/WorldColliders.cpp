@@ -36,6 +36,7 @@ void Insert(WorldState& s, ColliderRecord& c) {
         o.setWorldTransform(ColliderWorld(c));
         o.setInterpolationWorldTransform(ColliderWorld(c));
         c.inWorld = true;
+        if (c.body) ++c.body->standaloneColliders;
         s.world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         // Static objects rest (their boxes are updated when they move); triggers on bodies always look.
         o.forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -57,6 +58,7 @@ void Remove(WorldState& s, ColliderRecord& c) {
     s.tracker.Forget(&c);
     c.inWorld = false;
     if (c.object) {
+        if (c.body) --c.body->standaloneColliders;
         WakeNeighbours(s, c.object.get());
         s.world.removeCollisionObject(c.object.get());
         c.object.reset();
