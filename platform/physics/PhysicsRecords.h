@@ -83,6 +83,7 @@ struct BodyRecord {
     bool inertiaOverride = false;
     btVector3 inertia{1, 1, 1};  // diagonal, body frame, unlocked
     float dampingDt = -1.0f;     // step length the Bullet damping was last mapped for
+    bool inactiveAtStepStart = false;  // asleep as Bullet's step began: its manifolds were left alone
     bool sprungDirty = true;
 
     btVector3 force{0, 0, 0};  // world, about the centre of mass, applied over the next step

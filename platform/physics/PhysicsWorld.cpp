@@ -108,6 +108,7 @@ void PhysicsWorld::Step(float dt) {
         if (b.rigid) PreStep(s, b, dt);
     });
     StepWheels(s, dt);
+    s.bodies.ForEach([](BodyRecord& b) { b.inactiveAtStepStart = b.rigid && !b.rigid->isActive(); });
     s.world.stepSimulation(dt, 0, dt);
     s.bodies.ForEach([&](BodyRecord& b) {
         if (!b.rigid) return;

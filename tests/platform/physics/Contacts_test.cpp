@@ -143,6 +143,19 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST_F(TriggerTest, ABodyAsleepInsideAZoneStaysInItEveryStepUntilItLeaves) {
+    ParkInside();
+    Steps(200);
+    ASSERT_TRUE(ballBody->IsSleeping());
+    zoneLog->Clear();
+    Steps(10);
+    EXPECT_EQ(zoneLog->Folded(), (std::vector<std::string>{"TriggerStay:Ball x10"}));
+    zoneLog->Clear();
+    ball->transform()->set_position({-3, 0, 0});
+    Steps(1);
+    EXPECT_EQ(zoneLog->Folded(), (std::vector<std::string>{"TriggerExit:Ball"}));
+}
+
 TEST_F(TriggerTest, DestroyingTheOtherSideInsideACallbackIsSafe) {
     class Destroyer final : public Component {
     public:
@@ -185,6 +198,31 @@ TEST_F(CollisionTest, ALandingReportsRelativeVelocityAndContactsToBothSides) {
     ball->transform()->set_position({0, 3, 0});
     Steps(1);
     EXPECT_EQ(ballLog->Folded(), (std::vector<std::string>{"CollisionExit:Ground"}));
+}
+
+TEST_F(CollisionTest, ASleepingPileKeepsItsContactsQuietlyAndWakesIntoStaysNotEnters) {
+    auto* ground = Ground();
+    auto* groundLog = ground->AddComponent<Recorder>();
+    std::vector<Rigidbody*> crates;
+    for (int i = 0; i < 3; ++i) crates.push_back(Body(Box("Crate" + std::to_string(i), {0, 0.5f + 1.05f * i, 0}, {1, 1, 1})));
+    auto* topLog = crates.back()->gameObject()->AddComponent<Recorder>();
+    Steps(300);
+    for (Rigidbody* rb : crates) ASSERT_TRUE(rb->IsSleeping());
+    groundLog->Clear();
+    topLog->Clear();
+    Steps(50);
+    EXPECT_TRUE(groundLog->log.empty()) << ::testing::PrintToString(groundLog->Folded());
+    EXPECT_TRUE(topLog->log.empty());
+    crates.back()->WakeUp();
+    Steps(1);
+    EXPECT_EQ(topLog->Folded(), (std::vector<std::string>{"CollisionStay:Crate1"}));
+    ASSERT_EQ(topLog->collisions.size(), 1u);
+    EXPECT_GE(topLog->collisions[0].contactCount(), 1);
+    // Lifted off the pile: the pair it kept while asleep ends with an exit.
+    topLog->Clear();
+    crates.back()->gameObject()->transform()->set_position({0, 8, 0});
+    Steps(1);
+    EXPECT_EQ(topLog->Folded(), (std::vector<std::string>{"CollisionExit:Crate1"}));
 }
 
 TEST_F(CollisionTest, IgnoredLayerPairsPassThroughEachOther) {
