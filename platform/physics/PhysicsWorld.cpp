@@ -108,13 +108,13 @@ void PhysicsWorld::Step(float dt) {
         if (b.rigid) PreStep(s, b, dt);
     });
     StepWheels(s, dt);
-    s.bodies.ForEach([](BodyRecord& b) { b.inactiveAtStepStart = b.rigid && !b.rigid->isActive(); });
     s.world.stepSimulation(dt, 0, dt);
     s.bodies.ForEach([&](BodyRecord& b) {
-        if (!b.rigid) return;
+        // A sleeping body's velocities are zero: nothing to clamp, lock or move.
+        if (!b.rigid || b.rigid->getActivationState() == ISLAND_SLEEPING) return;
         ClampAngular(b);
         EnforceLocks(b);
-        if (b.rigid->getActivationState() != ISLAND_SLEEPING) MoveStandalone(s, b);
+        MoveStandalone(s, b);
     });
     s.tracker.Update(s.dispatcher, s.filter);
     ++s.steps;

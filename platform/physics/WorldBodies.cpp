@@ -77,6 +77,19 @@ btScalar BulletDamping(float drag, float dt) {
 
 void PreStep(WorldState& s, BodyRecord& b, float dt) {
     btRigidBody& r = *b.rigid;
+    // Asleep with nothing asked of it (a force would have woken it): its velocity is zero and Bullet leaves it
+    // alone, so there is nothing to hand over. Damping is mapped again on its first awake step.
+    if (r.getActivationState() == ISLAND_SLEEPING && !b.hasMovePosition && !b.hasMoveRotation) {
+        b.preStepVelocity = r.getLinearVelocity();
+        b.inactiveAtStepStart = true;
+        return;
+    }
+    PreStepAwake(s, b, dt);
+    b.inactiveAtStepStart = !r.isActive();
+}
+
+void PreStepAwake(WorldState& s, BodyRecord& b, float dt) {
+    btRigidBody& r = *b.rigid;
     if (b.dampingDt != dt) {
         r.setDamping(BulletDamping(b.drag, dt), BulletDamping(b.angularDrag, dt));
         b.dampingDt = dt;

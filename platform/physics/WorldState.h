@@ -64,8 +64,9 @@ void ApplyGravity(WorldState& s, BodyRecord& b);
 void EnforceLocks(BodyRecord& b);
 void ClampAngular(BodyRecord& b);
 void SetPose(WorldState& s, BodyRecord& b, const btTransform& pose, bool teleport);
-// Forces, impulses and Move* requests of the coming step.
+// Forces, impulses and Move* requests of the coming step; notes whether Bullet will find the body asleep.
 void PreStep(WorldState& s, BodyRecord& b, float dt);
+void PreStepAwake(WorldState& s, BodyRecord& b, float dt);
 
 // --- Mass properties (WorldMassProperties.cpp) ---------------------------------------------------------------
 btVector3 InertiaTimes(const BodyRecord& b, const btVector3& v);

@@ -85,7 +85,10 @@ void StepWheels(WorldState& s, float dt) {
         if (b.sprungDirty) ComputeSprungMasses(b);
         bool driven = false;
         for (WheelRecord* w : b.wheels) driven |= w->model.Desc().enabled && w->model.motorTorque != 0.0f;
-        if (driven) b.rigid->activate(true);
+        if (driven) {
+            b.rigid->activate(true);
+            b.inactiveAtStepStart = false;
+        }
         const bool asleep = b.rigid->getActivationState() == ISLAND_SLEEPING;
         const btTransform pose = b.Pose();
         const btVector3 up = pose.getBasis().getColumn(1);
@@ -141,6 +144,7 @@ void StepWheels(WorldState& s, float dt) {
             b.rigid->applyForce(out.force, out.point - com);
             if (ground && ground->IsDynamic()) {
                 ground->rigid->activate(true);
+                ground->inactiveAtStepStart = false;
                 ground->rigid->applyForce(-out.force, out.point - ground->rigid->getCenterOfMassPosition());
             }
         }
