@@ -2,7 +2,8 @@
 // static ground, stepped by 0.02 s. "Falling" times the steps while they drop through the air; "Resting" times
 // the steps once they have landed and gone to sleep. Our side is the physics system's whole fixed step (code
 // changes into the world, the step, poses back to Transforms, contact callbacks); the baseline is a Bullet
-// world with Bullet's own defaults, given the same bodies, sleep thresholds and damping.
+// world with Bullet's own defaults, given the same bodies, sleep thresholds, damping and gyroscopic setting,
+// and the same choice not to refresh the boxes of sleeping objects every step.
 //
 // Each benchmark iteration is one round: a fresh scene on each side, stepped in turn (the order alternates
 // between rounds). The reported time is our median step; "bullet_us" is the baseline's median and "ratio"
@@ -52,9 +53,11 @@ public:
     BareBullet(int n, float height) {
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.setForceUpdateAllAabbs(false);
-        ground_.setCollisionShape(&groundShape_);
-        ground_.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-        world_.addCollisionObject(&ground_);
+        // The ground as Bullet's examples make it: a body of mass 0, which the world keeps asleep.
+        btRigidBody::btRigidBodyConstructionInfo groundInfo(0.0f, nullptr, &groundShape_);
+        groundInfo.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0));
+        ground_ = std::make_unique<btRigidBody>(groundInfo);
+        world_.addRigidBody(ground_.get());
         btVector3 inertia;
         boxShape_.calculateLocalInertia(1.0f, inertia);
         // Our bodies' angular drag of 0.05 over 0.02 s steps, as Bullet damping.
@@ -65,13 +68,14 @@ public:
             auto body = std::make_unique<btRigidBody>(info);
             body->setSleepingThresholds(0.1f, 0.1f);
             body->setDamping(0, angularDamping);
+            body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);  // ours have none
             world_.addRigidBody(body.get());
             bodies_.push_back(std::move(body));
         }
     }
     ~BareBullet() {
         for (auto& b : bodies_) world_.removeRigidBody(b.get());
-        world_.removeCollisionObject(&ground_);
+        world_.removeRigidBody(ground_.get());
     }
     void Step() { world_.stepSimulation(kStep, 0, kStep); }
     int Awake() const {
@@ -86,7 +90,7 @@ private:
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
     btBoxShape groundShape_{btVector3(200, 0.5f, 200)};
     btBoxShape boxShape_{btVector3(0.5f, 0.5f, 0.5f)};
-    btCollisionObject ground_;
+    std::unique_ptr<btRigidBody> ground_;
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
 };
 
