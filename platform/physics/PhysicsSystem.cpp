@@ -39,6 +39,26 @@ bool SameWheel(const WheelDesc& a, const WheelDesc& b) {
            a.layer == b.layer;
 }
 
+// World pose and scale; objects at the root (most bodies) answer from their local values without a call.
+Vector3 WorldPosition(const Transform* t) { return t->parent() ? t->position() : t->localPosition(); }
+Quaternion WorldRotation(const Transform* t) { return t->parent() ? t->rotation() : t->localRotation(); }
+Vector3 WorldScale(const Transform* t) { return t->parent() ? t->lossyScale() : t->localScale(); }
+
+// The fields SameShape compares, as a fresh description has them, so one description serves every check.
+void ResetShape(ColliderDesc& d) {
+    static const ColliderDesc fresh;
+    d.shape = fresh.shape;
+    d.center = fresh.center;
+    d.size = fresh.size;
+    d.radius = fresh.radius;
+    d.height = fresh.height;
+    d.direction = fresh.direction;
+    d.convex = fresh.convex;
+    d.userData = fresh.userData;
+    d.vertices.clear();
+    d.indices.clear();
+}
+
 // Pose of a point and frame of t in the unscaled frame of its ancestor, composed from the local values so
 // that it does not drift while the ancestor moves.
 void PoseIn(const Transform* ancestor, const Transform* t, Vector3 local, Vector3& p, Quaternion& q) {
@@ -238,12 +258,10 @@ void PhysicsSystem::SyncBody(Rigidbody* rb) {
 
     // Code that moved the Transform since the last step teleports the body.
     const Transform* t = rb->transform();
-    const Vector3 p = t->position();
-    const Quaternion q = t->rotation();
-    if (!Same(p, rb->syncedPosition_)) world_.SetPosition(id, p);
-    if (!Same(q, rb->syncedRotation_)) world_.SetRotation(id, q);
-    rb->syncedPosition_ = p;
-    rb->syncedRotation_ = q;
+    const Vector3 p = WorldPosition(t);
+    const Quaternion q = WorldRotation(t);
+    if (!Same(p, rb->syncedPosition_)) world_.SetPosition(id, rb->syncedPosition_ = p);
+    if (!Same(q, rb->syncedRotation_)) world_.SetRotation(id, rb->syncedRotation_ = q);
 }
 
 void PhysicsSystem::WriteBack() {
@@ -316,8 +334,9 @@ void PhysicsSystem::BuildCollider(Collider* c) {
 
 void PhysicsSystem::SyncCollider(Collider* c) {
     const Transform* t = c->transform();
-    const Vector3 scale = t->lossyScale();
-    ColliderDesc d;
+    const Vector3 scale = WorldScale(t);
+    ColliderDesc& d = shapeCheck_;
+    ResetShape(d);
     c->Describe(d, scale, false);
     ColliderDesc& b = c->built_;
     if (!SameShape(d, b)) {
@@ -332,8 +351,8 @@ void PhysicsSystem::SyncCollider(Collider* c) {
     if (c->friction != b.friction || c->bounciness != b.bounciness)
         world_.SetColliderMaterial(id, b.friction = c->friction, b.bounciness = c->bounciness);
     if (!c->body_) {
-        const Vector3 wp = t->position();
-        const Quaternion wq = t->rotation();
+        const Vector3 wp = WorldPosition(t);
+        const Quaternion wq = WorldRotation(t);
         if (!Same(wp, c->lastPosition_) || !Same(wq, c->lastRotation_)) {
             world_.SetColliderPose(id, wp, wq);
             c->lastPosition_ = wp;

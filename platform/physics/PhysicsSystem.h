@@ -82,6 +82,7 @@ private:
     // Components by handle value (null where none): handles are small, dense and never reused.
     std::vector<Rigidbody*> bodyById_;
     std::vector<Collider*> colliderById_;
+    ColliderDesc shapeCheck_;           // reused by every collider's per-step shape check
     std::vector<ContactEvent> events_;  // copies: callbacks may change the world
     std::vector<ContactPoint> contacts_;
 };
