@@ -34,6 +34,7 @@ void ContactTracker::Clear() {
     seenPairs_.clear();
     quietSortedFrom_.clear();
     quietSorted_.clear();
+    allQuiet_ = false;
 }
 
 void ContactTracker::Forget(const ColliderRecord* collider) {
@@ -45,6 +46,7 @@ void ContactTracker::Forget(const ColliderRecord* collider) {
         if (std::any_of(seenPairs_.begin() + s.first, seenPairs_.begin() + s.first + s.count, involves)) s = Seen{};
     quietSortedFrom_.clear();
     quietSorted_.clear();
+    allQuiet_ = false;
 }
 
 void ContactTracker::Emit(ContactEventType type, const Pair& p, const btVector3& impulse, std::uint32_t first,
@@ -103,7 +105,27 @@ void ContactTracker::KeepQuietPairs() {
     quietSortedFrom_ = quietManifolds_;
 }
 
+bool ContactTracker::AllQuietAsBefore(const btDispatcher& dispatcher) const {
+    const int manifolds = dispatcher.getNumManifolds();
+    if (static_cast<std::size_t>(manifolds) != seen_.size()) return false;
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = const_cast<btDispatcher&>(dispatcher).getManifoldByIndexInternal(i);
+        const Seen& last = seen_[static_cast<std::size_t>(i)];
+        if (last.manifold != m || last.object0 != m->getBody0() || last.object1 != m->getBody1()) return false;
+        if (!SleptThroughStep(last.object0) || !SleptThroughStep(last.object1)) return false;
+    }
+    return true;
+}
+
 void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& filter) {
+    // A world at rest as it was the step before: the same pairs, of which only triggers speak.
+    if (allQuiet_ && AllQuietAsBefore(dispatcher)) {
+        events_.clear();
+        contacts_.clear();
+        for (const Pair& p : previous_)
+            if (p.trigger) Emit(ContactEventType::TriggerStay, p, {0, 0, 0}, 0, 0);
+        return;
+    }
     samples_.clear();
     events_.clear();
     contacts_.clear();
@@ -207,6 +229,8 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
         }
     }
     previous_.swap(current_);
+    // Kept pairs only, with every manifold seen as a quiet one: the next step may take the short road.
+    allQuiet_ = samples_.empty() && seen_.size() == quietManifolds_.size();
 }
 
 }  // namespace engine::physics_detail

@@ -59,6 +59,8 @@ private:
               std::uint32_t count);
     void Read(const btPersistentManifold& m, const CollisionFilter& filter, std::uint32_t& order);
     void KeepQuietPairs();
+    // True when every manifold is one read before that slept through this step, at the same place.
+    bool AllQuietAsBefore(const btDispatcher& dispatcher) const;
 
     std::vector<Pair> previous_;  // sorted by key
     std::vector<Pair> current_;
@@ -73,6 +75,7 @@ private:
     std::vector<const btPersistentManifold*> quietManifolds_;
     std::vector<const btPersistentManifold*> quietSortedFrom_;
     std::vector<Pair> quietSorted_;
+    bool allQuiet_ = false;  // the last step's pairs were all kept ones: previous_ is quietSorted_
     std::vector<Sample> samples_;
     std::vector<ContactEvent> events_;
     std::vector<ContactPoint> contacts_;
