@@ -268,7 +268,8 @@ void PhysicsSystem::WriteBack() {
     Vector3 p;
     Quaternion q;
     for (Rigidbody* rb : bodies_) {
-        if (!world_.GetAwakePose(rb->id_, p, q)) continue;  // asleep: neither side has moved
+        // Asleep: neither side has moved.
+        if (!world_.AwakeAfterStep(rb->id_) || !world_.GetAwakePose(rb->id_, p, q)) continue;
         Transform* t = rb->transform();
         t->SetPositionAndRotation(p, q);
         rb->syncedPosition_ = t->position();

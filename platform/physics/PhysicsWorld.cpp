@@ -109,9 +109,11 @@ void PhysicsWorld::Step(float dt) {
     });
     StepWheels(s, dt);
     s.world.stepSimulation(dt, 0, dt);
+    s.awakeAfterStep.assign(s.bodies.NextId().value, 0);
     s.bodies.ForEach([&](BodyRecord& b) {
         // A sleeping body's velocities are zero: nothing to clamp, lock or move.
         if (!b.rigid || b.rigid->getActivationState() == ISLAND_SLEEPING) return;
+        s.awakeAfterStep[b.id.value] = 1;
         ClampAngular(b);
         EnforceLocks(b);
         MoveStandalone(s, b);
@@ -121,6 +123,9 @@ void PhysicsWorld::Step(float dt) {
 }
 
 std::uint64_t PhysicsWorld::StepCount() const { return s_->steps; }
+bool PhysicsWorld::AwakeAfterStep(BodyId body) const {
+    return body.value < s_->awakeAfterStep.size() && s_->awakeAfterStep[body.value];
+}
 const std::vector<ContactEvent>& PhysicsWorld::Events() const { return s_->tracker.Events(); }
 const std::vector<ContactPoint>& PhysicsWorld::Contacts() const { return s_->tracker.Contacts(); }
 std::span<const ContactPoint> PhysicsWorld::ContactsOf(const ContactEvent& e) const {

@@ -43,6 +43,9 @@ public:
     // Exactly one simulation step of dt seconds (no substeps), then rebuilds Events().
     void Step(float dt);
     std::uint64_t StepCount() const;
+    // Whether the body was awake when the last Step ended (false for bodies made since): a cheap test for
+    // which poses that step changed.
+    bool AwakeAfterStep(BodyId body) const;
     const std::vector<ContactEvent>& Events() const;
     const std::vector<ContactPoint>& Contacts() const;
     std::span<const ContactPoint> ContactsOf(const ContactEvent& e) const;

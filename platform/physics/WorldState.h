@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "physics/CollisionFilter.h"
 #include "physics/ContactTracker.h"
@@ -36,6 +37,9 @@ struct WorldState {
     RecordTable<BodyRecord, BodyId> bodies;
     RecordTable<ColliderRecord, ColliderId> colliders;
     RecordTable<WheelRecord, WheelId> wheels;
+
+    // By body id: awake when the last step ended, so that callers skip sleeping bodies without a lookup.
+    std::vector<std::uint8_t> awakeAfterStep;
 
     BodyRecord* Body(BodyId id) const { return bodies.Find(id); }
     ColliderRecord* Collider(ColliderId id) const { return colliders.Find(id); }
