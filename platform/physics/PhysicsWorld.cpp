@@ -109,11 +109,14 @@ void PhysicsWorld::Step(float dt) {
     });
     StepWheels(s, dt);
     s.world.stepSimulation(dt, 0, dt);
-    s.awakeAfterStep.assign(s.bodies.NextId().value, 0);
+    for (std::uint32_t id : s.awakeIds) s.awakeAfterStep[id] = 0;
+    s.awakeIds.clear();
+    s.awakeAfterStep.resize(s.bodies.NextId().value, 0);
     s.bodies.ForEach([&](BodyRecord& b) {
         // A sleeping body's velocities are zero: nothing to clamp, lock or move.
         if (!b.rigid || b.rigid->getActivationState() == ISLAND_SLEEPING) return;
         s.awakeAfterStep[b.id.value] = 1;
+        s.awakeIds.push_back(b.id.value);
         ClampAngular(b);
         EnforceLocks(b);
         MoveStandalone(s, b);

@@ -1,5 +1,5 @@
 #pragma once
-// The physics backend of one scene: rigid bodies, colliders and wheels behind integer handles, stepped
+// The physics backend of one scene: rigid bodies, colliders and wheels behind typed handles, stepped
 // by Bullet one fixed step at a time, with contact events and queries.
 //
 // Deterministic: the same calls in the same order give bit-identical results. Single-threaded: call from

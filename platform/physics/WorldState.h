@@ -38,8 +38,10 @@ struct WorldState {
     RecordTable<ColliderRecord, ColliderId> colliders;
     RecordTable<WheelRecord, WheelId> wheels;
 
-    // By body id: awake when the last step ended, so that callers skip sleeping bodies without a lookup.
+    // By body id: awake when the last step ended, so that callers skip sleeping bodies without a lookup;
+    // awakeIds lists the set entries, which are all a step has to clear.
     std::vector<std::uint8_t> awakeAfterStep;
+    std::vector<std::uint32_t> awakeIds;
 
     BodyRecord* Body(BodyId id) const { return bodies.Find(id); }
     ColliderRecord* Collider(ColliderId id) const { return colliders.Find(id); }
