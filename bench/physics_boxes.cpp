@@ -6,8 +6,8 @@
 // and the same choice not to refresh the boxes of sleeping objects every step.
 //
 // Each benchmark iteration is one round: a fresh scene on each side, stepped in turn (the order alternates
-// between rounds). The reported time is our median step; "bullet_us" is the baseline's median and "ratio"
-// ours over it.
+// between rounds). The reported time is our mean step over the rounds; "ours_us" and "bullet_us" are the two
+// sides' medians and "ratio" the first over the second.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
