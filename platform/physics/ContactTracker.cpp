@@ -14,6 +14,14 @@ bool Asleep(const BodyRecord* b) {
     return !b || !b->rigid || b->rigid->getActivationState() == ISLAND_SLEEPING;
 }
 
+// Bullet left the object's manifolds alone this step: it was inactive when the step began and still is.
+bool SleptThroughStep(const btCollisionObject* o) {
+    const ObjectTag* tag = TagOf(o);
+    if (!tag) return false;
+    if (tag->kind == ObjectTag::Kind::Collider) return !o->isActive();  // static ones never wake
+    return tag->body->inactiveAtStepStart && o->getActivationState() == ISLAND_SLEEPING;
+}
+
 }  // namespace
 
 void ContactTracker::Clear() {
@@ -22,11 +30,23 @@ void ContactTracker::Clear() {
     samples_.clear();
     events_.clear();
     contacts_.clear();
+    seen_.clear();
+    seenPairs_.clear();
+    quietSortedFrom_.clear();
+    quietSorted_.clear();
+    allQuiet_ = false;
 }
 
 void ContactTracker::Forget(const ColliderRecord* collider) {
-    std::erase_if(previous_, [collider](const Pair& p) { return p.a == collider || p.b == collider; });
-    std::erase_if(current_, [collider](const Pair& p) { return p.a == collider || p.b == collider; });
+    auto involves = [collider](const Pair& p) { return p.a == collider || p.b == collider; };
+    std::erase_if(previous_, involves);
+    std::erase_if(current_, involves);
+    // A manifold that named the collider is never to be taken as quiet again.
+    for (Seen& s : seen_)
+        if (std::any_of(seenPairs_.begin() + s.first, seenPairs_.begin() + s.first + s.count, involves)) s = Seen{};
+    quietSortedFrom_.clear();
+    quietSorted_.clear();
+    allQuiet_ = false;
 }
 
 void ContactTracker::Emit(ContactEventType type, const Pair& p, const btVector3& impulse, std::uint32_t first,
@@ -44,56 +64,127 @@ void ContactTracker::Emit(ContactEventType type, const Pair& p, const btVector3&
     events_.push_back(e);
 }
 
+void ContactTracker::Read(const btPersistentManifold& m, const CollisionFilter& filter, std::uint32_t& order) {
+    const btCollisionObject* o0 = m.getBody0();
+    const btCollisionObject* o1 = m.getBody1();
+    for (int j = 0; j < m.getNumContacts(); ++j) {
+        const btManifoldPoint& cp = m.getContactPoint(j);
+        ColliderRecord* c0 = ResolveCollider(o0, cp.m_index0);
+        ColliderRecord* c1 = ResolveCollider(o1, cp.m_index1);
+        if (!c0 || !c1 || c0 == c1 || !filter.CollidersInteract(*c0, *c1)) continue;
+        const bool trigger = c0->desc.isTrigger || c1->desc.isTrigger;
+        const btScalar d = cp.getDistance();
+        if (trigger ? d > 0 : d > kContactOffset) continue;
+        // Bullet's normal points from object 1 to object 0; events use B -> A with A the lower id.
+        const bool swap = c0->id > c1->id;
+        const btScalar sign = swap ? -1 : 1;
+        const btVector3 impulseOn0 = cp.m_normalWorldOnB * cp.m_appliedImpulse +
+                                     cp.m_lateralFrictionDir1 * cp.m_appliedImpulseLateral1 +
+                                     cp.m_lateralFrictionDir2 * cp.m_appliedImpulseLateral2;
+        Sample s;
+        s.a = swap ? c1 : c0;
+        s.b = swap ? c0 : c1;
+        s.key = std::uint64_t(s.a->id.value) << 32 | s.b->id.value;
+        s.order = order++;
+        s.trigger = trigger;
+        s.point.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
+        s.point.normal = FromBt(cp.m_normalWorldOnB * sign);
+        s.point.separation = d;
+        s.impulseOnA = impulseOn0 * sign;
+        samples_.push_back(s);
+    }
+}
+
+void ContactTracker::KeepQuietPairs() {
+    if (quietManifolds_ == quietSortedFrom_) return;
+    quietSorted_ = quietNow_;
+    std::sort(quietSorted_.begin(), quietSorted_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    quietSorted_.erase(std::unique(quietSorted_.begin(), quietSorted_.end(),
+                                   [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+                       quietSorted_.end());
+    quietSortedFrom_ = quietManifolds_;
+}
+
+bool ContactTracker::AllQuietAsBefore(const btDispatcher& dispatcher) const {
+    const int manifolds = dispatcher.getNumManifolds();
+    if (static_cast<std::size_t>(manifolds) != seen_.size()) return false;
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = const_cast<btDispatcher&>(dispatcher).getManifoldByIndexInternal(i);
+        const Seen& last = seen_[static_cast<std::size_t>(i)];
+        if (last.manifold != m || last.object0 != m->getBody0() || last.object1 != m->getBody1()) return false;
+        if (!SleptThroughStep(last.object0) || !SleptThroughStep(last.object1)) return false;
+    }
+    return true;
+}
+
 void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& filter) {
+    // A world at rest as it was the step before: the same pairs, of which only triggers speak.
+    if (allQuiet_ && AllQuietAsBefore(dispatcher)) {
+        events_.clear();
+        contacts_.clear();
+        for (const Pair& p : previous_)
+            if (p.trigger) Emit(ContactEventType::TriggerStay, p, {0, 0, 0}, 0, 0);
+        return;
+    }
     samples_.clear();
     events_.clear();
     contacts_.clear();
     current_.clear();
+    ranges_.clear();
+    quietNow_.clear();
+    quietManifolds_.clear();
+    seenNext_.clear();
+    seenPairsNext_.clear();
 
     std::uint32_t order = 0;
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const btCollisionObject* o0 = m->getBody0();
-        const btCollisionObject* o1 = m->getBody1();
-        for (int j = 0; j < m->getNumContacts(); ++j) {
-            const btManifoldPoint& cp = m->getContactPoint(j);
-            ColliderRecord* c0 = ResolveCollider(o0, cp.m_index0);
-            ColliderRecord* c1 = ResolveCollider(o1, cp.m_index1);
-            if (!c0 || !c1 || c0 == c1 || !filter.CollidersInteract(*c0, *c1)) continue;
-            const bool trigger = c0->desc.isTrigger || c1->desc.isTrigger;
-            const btScalar d = cp.getDistance();
-            if (trigger ? d > 0 : d > kContactOffset) continue;
-            // Bullet's normal points from object 1 to object 0; events use B -> A with A the lower id.
-            const bool swap = c0->id > c1->id;
-            const btScalar sign = swap ? -1 : 1;
-            const btVector3 impulseOn0 = cp.m_normalWorldOnB * cp.m_appliedImpulse +
-                                         cp.m_lateralFrictionDir1 * cp.m_appliedImpulseLateral1 +
-                                         cp.m_lateralFrictionDir2 * cp.m_appliedImpulseLateral2;
-            Sample s;
-            s.a = swap ? c1 : c0;
-            s.b = swap ? c0 : c1;
-            s.key = std::uint64_t(s.a->id) << 32 | s.b->id;
-            s.order = order++;
-            s.trigger = trigger;
-            s.point.point = FromBt((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
-            s.point.normal = FromBt(cp.m_normalWorldOnB * sign);
-            s.point.separation = d;
-            s.impulseOnA = impulseOn0 * sign;
-            samples_.push_back(s);
+        Seen next{m, m->getBody0(), m->getBody1(), static_cast<std::uint32_t>(seenPairsNext_.size()), 0};
+        const std::size_t index = static_cast<std::size_t>(i);
+        const bool quiet = SleptThroughStep(next.object0) && SleptThroughStep(next.object1);
+        const Seen* last = index < seen_.size() ? &seen_[index] : nullptr;
+        if (quiet && last && last->manifold == m && last->object0 == next.object0 && last->object1 == next.object1) {
+            for (std::uint32_t k = last->first; k < last->first + last->count; ++k) {
+                Pair p = seenPairs_[k];
+                p.quiet = true;
+                seenPairsNext_.push_back(p);
+                quietNow_.push_back(p);
+            }
+            quietManifolds_.push_back(m);
+        } else {
+            const std::size_t firstSample = samples_.size();
+            Read(*m, filter, order);
+            // The pairs it gave, once each, for the steps it stays untouched.
+            for (std::size_t k = firstSample; k < samples_.size(); ++k) {
+                const auto begin = seenPairsNext_.begin() + next.first;
+                if (std::none_of(begin, seenPairsNext_.end(), [&](const Pair& p) { return p.key == samples_[k].key; }))
+                    seenPairsNext_.push_back({samples_[k].key, samples_[k].a, samples_[k].b, samples_[k].trigger});
+            }
         }
+        next.count = static_cast<std::uint32_t>(seenPairsNext_.size()) - next.first;
+        seenNext_.push_back(next);
     }
+    seen_.swap(seenNext_);
+    seenPairs_.swap(seenPairsNext_);
+    KeepQuietPairs();
+
     std::sort(samples_.begin(), samples_.end(), [](const Sample& x, const Sample& y) {
         return x.key != y.key ? x.key < y.key : x.order < y.order;
     });
 
-    // Groups of samples per pair, parallel to current_.
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;
-    for (std::size_t i = 0; i < samples_.size();) {
+    // Pairs by key: groups of samples, merged with the kept pairs (a pair is never both).
+    std::size_t qi = 0;
+    for (std::size_t i = 0; i < samples_.size() || qi < quietSorted_.size();) {
+        if (i == samples_.size() || (qi < quietSorted_.size() && quietSorted_[qi].key < samples_[i].key)) {
+            current_.push_back(quietSorted_[qi++]);
+            ranges_.emplace_back(0, 0);
+            continue;
+        }
         std::size_t j = i;
         while (j < samples_.size() && samples_[j].key == samples_[i].key) ++j;
         current_.push_back({samples_[i].key, samples_[i].a, samples_[i].b, samples_[i].trigger});
-        ranges.emplace_back(i, j);
+        ranges_.emplace_back(i, j);
         i = j;
     }
 
@@ -104,8 +195,8 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
             return;
         }
         // Resting pairs whose bodies all sleep stay in contact quietly.
-        if (!entering && Asleep(p.a->body) && Asleep(p.b->body)) return;
-        const auto [from, to] = ranges[ci];
+        if (!entering && (p.quiet || (Asleep(p.a->body) && Asleep(p.b->body)))) return;
+        const auto [from, to] = ranges_[ci];
         const auto first = static_cast<std::uint32_t>(contacts_.size());
         btVector3 impulse(0, 0, 0);
         for (std::size_t k = from; k < to; ++k) {
@@ -138,6 +229,8 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
         }
     }
     previous_.swap(current_);
+    // Kept pairs only, with every manifold seen as a quiet one: the next step may take the short road.
+    allQuiet_ = samples_.empty() && seen_.size() == quietManifolds_.size();
 }
 
 }  // namespace engine::physics_detail

@@ -1,6 +1,9 @@
 #pragma once
 // Turns the contact manifolds Bullet leaves after a step into enter / stay / exit events per collider pair,
 // in a fixed order (by collider ids), by comparing with the pairs seen the step before.
+//
+// A manifold whose two objects slept through the whole step was not touched by Bullet, so it still holds
+// the pairs it held when last read: those are kept as they were instead of being sampled and sorted again.
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -31,6 +34,15 @@ private:
         ColliderRecord* a = nullptr;
         ColliderRecord* b = nullptr;
         bool trigger = false;
+        bool quiet = false;  // from a manifold that slept through the step: both bodies asleep, no samples
+    };
+    // What one manifold gave when it was last read: pairs [first, first + count) of the pair pool.
+    struct Seen {
+        const btPersistentManifold* manifold = nullptr;
+        const btCollisionObject* object0 = nullptr;
+        const btCollisionObject* object1 = nullptr;
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
     };
     struct Sample {
         std::uint64_t key;
@@ -45,9 +57,25 @@ private:
 
     void Emit(ContactEventType type, const Pair& p, const btVector3& impulse, std::uint32_t first,
               std::uint32_t count);
+    void Read(const btPersistentManifold& m, const CollisionFilter& filter, std::uint32_t& order);
+    void KeepQuietPairs();
+    // True when every manifold is one read before that slept through this step, at the same place.
+    bool AllQuietAsBefore(const btDispatcher& dispatcher) const;
 
     std::vector<Pair> previous_;  // sorted by key
     std::vector<Pair> current_;
+    std::vector<std::pair<std::size_t, std::size_t>> ranges_;  // samples of each pair of current_
+    std::vector<Seen> seen_;  // by manifold index, as of the last step
+    std::vector<Seen> seenNext_;
+    std::vector<Pair> seenPairs_;  // the pool seen_ points into
+    std::vector<Pair> seenPairsNext_;
+    // The kept pairs of this step, and the sorted list made from them with the manifolds it came from:
+    // while the same manifolds stay quiet in the same order, the sorted list stands.
+    std::vector<Pair> quietNow_;
+    std::vector<const btPersistentManifold*> quietManifolds_;
+    std::vector<const btPersistentManifold*> quietSortedFrom_;
+    std::vector<Pair> quietSorted_;
+    bool allQuiet_ = false;  // the last step's pairs were all kept ones: previous_ is quietSorted_
     std::vector<Sample> samples_;
     std::vector<ContactEvent> events_;
     std::vector<ContactPoint> contacts_;

@@ -66,12 +66,13 @@ struct BodyRecord {
     std::vector<ColliderRecord*> colliders;  // creation order
     std::vector<WheelRecord*> wheels;        // creation order
     std::uint32_t solidLayerBits = 0;        // layers of the compound's children
+    std::uint32_t standaloneColliders = 0;   // in the world as collision objects of their own
 
     float mass = 1.0f;
     float drag = 0.0f;
     float angularDrag = 0.05f;
     bool useGravity = true;
-    std::uint32_t constraints = kConstraintsNone;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
     Interpolation interpolation = Interpolation::None;
     float maxAngularVelocity = 7.0f;
     int layer = 0;
@@ -82,6 +83,7 @@ struct BodyRecord {
     bool inertiaOverride = false;
     btVector3 inertia{1, 1, 1};  // diagonal, body frame, unlocked
     float dampingDt = -1.0f;     // step length the Bullet damping was last mapped for
+    bool inactiveAtStepStart = false;  // asleep as Bullet's step began: its manifolds were left alone
     bool sprungDirty = true;
 
     btVector3 force{0, 0, 0};  // world, about the centre of mass, applied over the next step

@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Transform.h"
 #include "physics/Collider.h"
 #include "physics/Collision.h"
@@ -36,6 +37,26 @@ bool SameWheel(const WheelDesc& a, const WheelDesc& b) {
            a.forceAppPointDistance == b.forceAppPointDistance && Same(a.suspensionSpring, b.suspensionSpring) &&
            Same(a.forwardFriction, b.forwardFriction) && Same(a.sidewaysFriction, b.sidewaysFriction) &&
            a.layer == b.layer;
+}
+
+// World pose and scale; objects at the root (most bodies) answer from their local values without a call.
+Vector3 WorldPosition(const Transform* t) { return t->parent() ? t->position() : t->localPosition(); }
+Quaternion WorldRotation(const Transform* t) { return t->parent() ? t->rotation() : t->localRotation(); }
+Vector3 WorldScale(const Transform* t) { return t->parent() ? t->lossyScale() : t->localScale(); }
+
+// The fields SameShape compares, as a fresh description has them, so one description serves every check.
+void ResetShape(ColliderDesc& d) {
+    static const ColliderDesc fresh;
+    d.shape = fresh.shape;
+    d.center = fresh.center;
+    d.size = fresh.size;
+    d.radius = fresh.radius;
+    d.height = fresh.height;
+    d.direction = fresh.direction;
+    d.convex = fresh.convex;
+    d.userData = fresh.userData;
+    d.vertices.clear();
+    d.indices.clear();
 }
 
 // Pose of a point and frame of t in the unscaled frame of its ancestor, composed from the local values so
@@ -84,6 +105,15 @@ void PhysicsSystem::RemoveSlot(std::vector<T*>& list, T* item) {
     item->slot_ = SIZE_MAX;
 }
 
+template <class T, class Id>
+void PhysicsSystem::Map(std::vector<T*>& byId, Id id, T* item) {
+    if (id.value >= byId.size()) {
+        if (!item) return;
+        byId.resize(id.value + 1, nullptr);
+    }
+    byId[id.value] = item;
+}
+
 PhysicsSystem::PhysicsSystem() = default;
 PhysicsSystem::~PhysicsSystem() {
     // Components outliving the system (engine teardown) must not reach back into it.
@@ -102,13 +132,11 @@ PhysicsSystem& PhysicsSystem::Of(Engine& engine) {
 PhysicsSystem& PhysicsSystem::Current() { return Of(Engine::Current()); }
 
 Collider* PhysicsSystem::ColliderOf(ColliderId id) const {
-    auto it = colliderById_.find(id);
-    return it == colliderById_.end() ? nullptr : it->second;
+    return id.value < colliderById_.size() ? colliderById_[id.value] : nullptr;
 }
 
 Rigidbody* PhysicsSystem::RigidbodyOf(BodyId id) const {
-    auto it = bodyById_.find(id);
-    return it == bodyById_.end() ? nullptr : it->second;
+    return id.value < bodyById_.size() ? bodyById_[id.value] : nullptr;
 }
 
 RaycastHit PhysicsSystem::MakeHit(const RayHit& h) const {
@@ -144,7 +172,7 @@ void PhysicsSystem::AddRigidbody(Rigidbody* rb) {
     d.drag = rb->drag;
     d.angularDrag = rb->angularDrag;
     d.useGravity = rb->useGravity;
-    d.constraints = static_cast<std::uint32_t>(rb->constraints);
+    d.constraints = rb->constraints;
     d.interpolation = rb->interpolation;
     d.maxAngularVelocity = rb->maxAngularVelocity;
     d.layer = rb->gameObject()->layer();
@@ -158,10 +186,11 @@ void PhysicsSystem::AddRigidbody(Rigidbody* rb) {
     rb->appliedConstraints_ = rb->constraints;
     rb->appliedInterpolation_ = rb->interpolation;
     rb->appliedMaxAngular_ = rb->maxAngularVelocity;
+    rb->appliedLayer_ = d.layer;
     rb->syncedPosition_ = d.position;
     rb->syncedRotation_ = d.rotation;
     AddSlot(bodies_, rb);
-    bodyById_[rb->id_] = rb;
+    Map(bodyById_, rb->id_, rb);
 
     // Colliders and wheels below that were enabled first now move with this body.
     for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>(true))
@@ -182,11 +211,11 @@ void PhysicsSystem::RemoveRigidbody(Rigidbody* rb) {
         if (w->body_ == rb) w->id_ = kInvalidId, w->body_ = nullptr;
     // The backend takes the body's colliders and wheels with it, without exit events.
     world_.DestroyBody(rb->id_);
-    bodyById_.erase(rb->id_);
+    Map(bodyById_, rb->id_, static_cast<Rigidbody*>(nullptr));
     rb->id_ = kInvalidId;
     RemoveSlot(bodies_, rb);
     for (Collider* c : orphans) {
-        colliderById_.erase(c->id_);
+        Map(colliderById_, c->id_, static_cast<Collider*>(nullptr));
         c->id_ = kInvalidId;
         c->body_ = nullptr;
         // Colliders staying in the scene fall back to a body further up, or become static.
@@ -218,30 +247,31 @@ void PhysicsSystem::SyncBody(Rigidbody* rb) {
     if (rb->isKinematic != rb->appliedKinematic_) world_.SetKinematic(id, rb->appliedKinematic_ = rb->isKinematic);
     if (rb->constraints != rb->appliedConstraints_) {
         rb->appliedConstraints_ = rb->constraints;
-        world_.SetConstraints(id, static_cast<std::uint32_t>(rb->constraints));
+        world_.SetConstraints(id, rb->constraints);
     }
     if (rb->interpolation != rb->appliedInterpolation_)
         world_.SetInterpolation(id, rb->appliedInterpolation_ = rb->interpolation);
     if (rb->maxAngularVelocity != rb->appliedMaxAngular_)
         world_.SetMaxAngularVelocity(id, rb->appliedMaxAngular_ = rb->maxAngularVelocity);
     const int layer = rb->gameObject()->layer();
-    if (world_.GetBodyLayer(id) != layer) world_.SetBodyLayer(id, layer);
+    if (layer != rb->appliedLayer_) world_.SetBodyLayer(id, rb->appliedLayer_ = layer);
 
     // Code that moved the Transform since the last step teleports the body.
     const Transform* t = rb->transform();
-    const Vector3 p = t->position();
-    const Quaternion q = t->rotation();
-    if (!Same(p, rb->syncedPosition_)) world_.SetPosition(id, p);
-    if (!Same(q, rb->syncedRotation_)) world_.SetRotation(id, q);
-    rb->syncedPosition_ = p;
-    rb->syncedRotation_ = q;
+    const Vector3 p = WorldPosition(t);
+    const Quaternion q = WorldRotation(t);
+    if (!Same(p, rb->syncedPosition_)) world_.SetPosition(id, rb->syncedPosition_ = p);
+    if (!Same(q, rb->syncedRotation_)) world_.SetRotation(id, rb->syncedRotation_ = q);
 }
 
 void PhysicsSystem::WriteBack() {
+    Vector3 p;
+    Quaternion q;
     for (Rigidbody* rb : bodies_) {
-        if (world_.IsSleeping(rb->id_)) continue;
+        // Asleep: neither side has moved.
+        if (!world_.AwakeAfterStep(rb->id_) || !world_.GetAwakePose(rb->id_, p, q)) continue;
         Transform* t = rb->transform();
-        t->SetPositionAndRotation(world_.GetPosition(rb->id_), world_.GetRotation(rb->id_));
+        t->SetPositionAndRotation(p, q);
         rb->syncedPosition_ = t->position();
         rb->syncedRotation_ = t->rotation();
     }
@@ -262,7 +292,7 @@ void PhysicsSystem::RemoveCollider(Collider* c) {
 void PhysicsSystem::DropCollider(Collider* c) {
     if (c->id_ != kInvalidId) {
         world_.DestroyCollider(c->id_);
-        colliderById_.erase(c->id_);
+        Map(colliderById_, c->id_, static_cast<Collider*>(nullptr));
     }
     c->id_ = kInvalidId;
     c->body_ = nullptr;
@@ -293,7 +323,7 @@ void PhysicsSystem::BuildCollider(Collider* c) {
                         "' has no usable shape (a mesh needs vertices and triangles within range)");
     } else {
         c->body_ = rb;
-        colliderById_[c->id_] = c;
+        Map(colliderById_, c->id_, c);
     }
     d.vertices.clear();
     d.indices.clear();
@@ -305,8 +335,9 @@ void PhysicsSystem::BuildCollider(Collider* c) {
 
 void PhysicsSystem::SyncCollider(Collider* c) {
     const Transform* t = c->transform();
-    const Vector3 scale = t->lossyScale();
-    ColliderDesc d;
+    const Vector3 scale = WorldScale(t);
+    ColliderDesc& d = shapeCheck_;
+    ResetShape(d);
     c->Describe(d, scale, false);
     ColliderDesc& b = c->built_;
     if (!SameShape(d, b)) {
@@ -321,8 +352,8 @@ void PhysicsSystem::SyncCollider(Collider* c) {
     if (c->friction != b.friction || c->bounciness != b.bounciness)
         world_.SetColliderMaterial(id, b.friction = c->friction, b.bounciness = c->bounciness);
     if (!c->body_) {
-        const Vector3 wp = t->position();
-        const Quaternion wq = t->rotation();
+        const Vector3 wp = WorldPosition(t);
+        const Quaternion wq = WorldRotation(t);
         if (!Same(wp, c->lastPosition_) || !Same(wq, c->lastRotation_)) {
             world_.SetColliderPose(id, wp, wq);
             c->lastPosition_ = wp;
@@ -438,9 +469,12 @@ void PhysicsSystem::Deliver() {
             Component* c = r.get();
             Collider* o = otherRef.get();
             if (!c || !o) continue;
-            if (type == ContactEventType::TriggerEnter) c->OnTriggerEnter(o);
-            else if (type == ContactEventType::TriggerStay) c->OnTriggerStay(o);
-            else c->OnTriggerExit(o);
+            if (type == ContactEventType::TriggerEnter)
+                CallGuarded(c->gameObject(), "OnTriggerEnter", [&] { c->OnTriggerEnter(o); });
+            else if (type == ContactEventType::TriggerStay)
+                CallGuarded(c->gameObject(), "OnTriggerStay", [&] { c->OnTriggerStay(o); });
+            else
+                CallGuarded(c->gameObject(), "OnTriggerExit", [&] { c->OnTriggerExit(o); });
         }
     };
     auto sendCollision = [&](const ContactEvent& e, bool asA) {
@@ -466,9 +500,12 @@ void PhysicsSystem::Deliver() {
         for (auto& r : receivers) {
             Component* c = r.get();
             if (!c || !otherRef) continue;
-            if (e.type == ContactEventType::CollisionEnter) c->OnCollisionEnter(col);
-            else if (e.type == ContactEventType::CollisionStay) c->OnCollisionStay(col);
-            else c->OnCollisionExit(col);
+            if (e.type == ContactEventType::CollisionEnter)
+                CallGuarded(c->gameObject(), "OnCollisionEnter", [&] { c->OnCollisionEnter(col); });
+            else if (e.type == ContactEventType::CollisionStay)
+                CallGuarded(c->gameObject(), "OnCollisionStay", [&] { c->OnCollisionStay(col); });
+            else
+                CallGuarded(c->gameObject(), "OnCollisionExit", [&] { c->OnCollisionExit(col); });
         }
     };
 

@@ -5,10 +5,10 @@
 // Each fixed step: code changes (Transform moves, field writes) go to the world, the world steps once,
 // poses go back to the Transforms, then trigger callbacks and collision callbacks follow, each in the
 // order enter, stay, exit. Callbacks reach every component of the collider's object and of its body's
-// object, enabled or not.
+// object, enabled or not. An exception out of a callback is logged with the receiving object's path; the
+// next receiver and the next contact still get theirs.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -62,6 +62,8 @@ private:
     static void AddSlot(std::vector<T*>& list, T* item);
     template <class T>
     static void RemoveSlot(std::vector<T*>& list, T* item);
+    template <class T, class Id>
+    static void Map(std::vector<T*>& byId, Id id, T* item);
     Rigidbody* NearestBody(const Component* c) const;
     void BuildCollider(Collider* c);
     void DropCollider(Collider* c);
@@ -77,8 +79,10 @@ private:
     std::vector<Rigidbody*> bodies_;  // registration order: the order of every per-step pass
     std::vector<Collider*> colliders_;
     std::vector<WheelCollider*> wheels_;
-    std::unordered_map<BodyId, Rigidbody*> bodyById_;
-    std::unordered_map<ColliderId, Collider*> colliderById_;
+    // Components by handle value (null where none): handles are small, dense and never reused.
+    std::vector<Rigidbody*> bodyById_;
+    std::vector<Collider*> colliderById_;
+    ColliderDesc shapeCheck_;           // reused by every collider's per-step shape check
     std::vector<ContactEvent> events_;  // copies: callbacks may change the world
     std::vector<ContactPoint> contacts_;
 };

@@ -10,19 +10,13 @@
 #include "physics/ContactPoint.h"
 #include "physics/ForceMode.h"
 #include "physics/JointSpring.h"
+#include "physics/PhysicsId.h"
 #include "physics/QueryTriggerInteraction.h"
+#include "physics/RigidbodyConstraints.h"
 #include "physics/RigidbodyInterpolation.h"
 #include "physics/WheelFrictionCurve.h"
 
 namespace engine {
-
-// Handles are never reused within a world, so a stale handle stays invalid instead of aliasing a new object.
-using BodyId = std::uint32_t;
-using ColliderId = std::uint32_t;
-using WheelId = std::uint32_t;
-inline constexpr std::uint32_t kInvalidId = 0;
-// A collider created on kNoBody is a world-static collider of its own.
-inline constexpr BodyId kNoBody = 0;
 
 inline constexpr int kLayerCount = 32;
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -31,20 +25,6 @@ inline constexpr int kIgnoreRaycastLayer = 2;
 inline constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
 enum class BodyType : std::uint8_t { Static, Kinematic, Dynamic };
-
-// Bit flags; position locks are world axes, rotation locks are the body's own axes.
-enum BodyConstraints : std::uint32_t {
-    kConstraintsNone = 0,
-    kFreezePositionX = 1u << 1,
-    kFreezePositionY = 1u << 2,
-    kFreezePositionZ = 1u << 3,
-    kFreezeRotationX = 1u << 4,
-    kFreezeRotationY = 1u << 5,
-    kFreezeRotationZ = 1u << 6,
-    kFreezePosition = kFreezePositionX | kFreezePositionY | kFreezePositionZ,
-    kFreezeRotation = kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ,
-    kFreezeAll = kFreezePosition | kFreezeRotation,
-};
 
 using Interpolation = RigidbodyInterpolation;
 
@@ -56,7 +36,7 @@ struct BodyDesc {
     float drag = 0.0f;
     float angularDrag = 0.05f;
     bool useGravity = true;
-    std::uint32_t constraints = kConstraintsNone;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
     Interpolation interpolation = Interpolation::None;
     float maxAngularVelocity = 7.0f;  // rad/s
     Vector3 velocity;

@@ -1,5 +1,5 @@
 #pragma once
-// The physics backend of one scene: rigid bodies, colliders and wheels behind integer handles, stepped
+// The physics backend of one scene: rigid bodies, colliders and wheels behind typed handles, stepped
 // by Bullet one fixed step at a time, with contact events and queries.
 //
 // Deterministic: the same calls in the same order give bit-identical results. Single-threaded: call from
@@ -43,6 +43,9 @@ public:
     // Exactly one simulation step of dt seconds (no substeps), then rebuilds Events().
     void Step(float dt);
     std::uint64_t StepCount() const;
+    // Whether the body was awake when the last Step ended (false for bodies made since): a cheap test for
+    // which poses that step changed.
+    bool AwakeAfterStep(BodyId body) const;
     const std::vector<ContactEvent>& Events() const;
     const std::vector<ContactPoint>& Contacts() const;
     std::span<const ContactPoint> ContactsOf(const ContactEvent& e) const;
@@ -59,6 +62,9 @@ public:
 
     Vector3 GetPosition(BodyId body) const;
     Quaternion GetRotation(BodyId body) const;
+    // Both at once, for a body that is awake; false, leaving them untouched, while it sleeps (its pose has
+    // not changed) or for an unknown handle.
+    bool GetAwakePose(BodyId body, Vector3& position, Quaternion& rotation) const;
     // Teleports: immediate, velocities kept.
     void SetPosition(BodyId body, const Vector3& p);
     void SetRotation(BodyId body, const Quaternion& q);
@@ -81,8 +87,8 @@ public:
     void SetAngularDrag(BodyId body, float drag);
     bool GetUseGravity(BodyId body) const;
     void SetUseGravity(BodyId body, bool use);
-    std::uint32_t GetConstraints(BodyId body) const;
-    void SetConstraints(BodyId body, std::uint32_t constraints);
+    RigidbodyConstraints GetConstraints(BodyId body) const;
+    void SetConstraints(BodyId body, RigidbodyConstraints constraints);
     Interpolation GetInterpolation(BodyId body) const;
     void SetInterpolation(BodyId body, Interpolation i);
     float GetMaxAngularVelocity(BodyId body) const;

@@ -55,7 +55,7 @@ void Rigidbody::set_isKinematic(bool k) {
 }
 void Rigidbody::set_constraints(RigidbodyConstraints c) {
     constraints = c;
-    if (PhysicsWorld* w = WorldOf(this)) w->SetConstraints(id_, static_cast<std::uint32_t>(c)), appliedConstraints_ = c;
+    if (PhysicsWorld* w = WorldOf(this)) w->SetConstraints(id_, c), appliedConstraints_ = c;
 }
 void Rigidbody::set_interpolation(RigidbodyInterpolation i) {
     interpolation = i;

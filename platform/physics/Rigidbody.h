@@ -94,6 +94,7 @@ private:
     bool appliedGravity_ = true, appliedKinematic_ = false;
     RigidbodyConstraints appliedConstraints_ = RigidbodyConstraints::None;
     RigidbodyInterpolation appliedInterpolation_ = RigidbodyInterpolation::None;
+    int appliedLayer_ = 0;
     // The Transform pose last written or read, to notice code moving the Transform.
     Vector3 syncedPosition_;
     Quaternion syncedRotation_;

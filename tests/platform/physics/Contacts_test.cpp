@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Debug.h"
 #include "physics/Collider.h"
 
 namespace physics_test {
@@ -140,6 +143,19 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST_F(TriggerTest, ABodyAsleepInsideAZoneStaysInItEveryStepUntilItLeaves) {
+    ParkInside();
+    Steps(200);
+    ASSERT_TRUE(ballBody->IsSleeping());
+    zoneLog->Clear();
+    Steps(10);
+    EXPECT_EQ(zoneLog->Folded(), (std::vector<std::string>{"TriggerStay:Ball x10"}));
+    zoneLog->Clear();
+    ball->transform()->set_position({-3, 0, 0});
+    Steps(1);
+    EXPECT_EQ(zoneLog->Folded(), (std::vector<std::string>{"TriggerExit:Ball"}));
+}
+
 TEST_F(TriggerTest, DestroyingTheOtherSideInsideACallbackIsSafe) {
     class Destroyer final : public Component {
     public:
@@ -182,6 +198,31 @@ TEST_F(CollisionTest, ALandingReportsRelativeVelocityAndContactsToBothSides) {
     ball->transform()->set_position({0, 3, 0});
     Steps(1);
     EXPECT_EQ(ballLog->Folded(), (std::vector<std::string>{"CollisionExit:Ground"}));
+}
+
+TEST_F(CollisionTest, ASleepingPileKeepsItsContactsQuietlyAndWakesIntoStaysNotEnters) {
+    auto* ground = Ground();
+    auto* groundLog = ground->AddComponent<Recorder>();
+    std::vector<Rigidbody*> crates;
+    for (int i = 0; i < 3; ++i) crates.push_back(Body(Box("Crate" + std::to_string(i), {0, 0.5f + 1.05f * i, 0}, {1, 1, 1})));
+    auto* topLog = crates.back()->gameObject()->AddComponent<Recorder>();
+    Steps(300);
+    for (Rigidbody* rb : crates) ASSERT_TRUE(rb->IsSleeping());
+    groundLog->Clear();
+    topLog->Clear();
+    Steps(50);
+    EXPECT_TRUE(groundLog->log.empty()) << ::testing::PrintToString(groundLog->Folded());
+    EXPECT_TRUE(topLog->log.empty());
+    crates.back()->WakeUp();
+    Steps(1);
+    EXPECT_EQ(topLog->Folded(), (std::vector<std::string>{"CollisionStay:Crate1"}));
+    ASSERT_EQ(topLog->collisions.size(), 1u);
+    EXPECT_GE(topLog->collisions[0].contactCount(), 1);
+    // Lifted off the pile: the pair it kept while asleep ends with an exit.
+    topLog->Clear();
+    crates.back()->gameObject()->transform()->set_position({0, 8, 0});
+    Steps(1);
+    EXPECT_EQ(topLog->Folded(), (std::vector<std::string>{"CollisionExit:Crate1"}));
 }
 
 TEST_F(CollisionTest, IgnoredLayerPairsPassThroughEachOther) {
@@ -227,6 +268,78 @@ TEST_F(CollisionTest, AllowingALayerPairAgainFindsContactsBetweenObjectsAtRest) 
     EXPECT_EQ(log->log.front(), "CollisionEnter:B");
     EXPECT_GT(b->transform()->position().x - a->transform()->position().x, 0.9f);  // pushed apart
 }
+
+// A component whose chosen contact callback always throws.
+class Thrower final : public Component {
+public:
+    std::string failing;
+    void OnTriggerEnter(Collider*) override { Fail("OnTriggerEnter"); }
+    void OnTriggerStay(Collider*) override { Fail("OnTriggerStay"); }
+    void OnTriggerExit(Collider*) override { Fail("OnTriggerExit"); }
+    void OnCollisionEnter(const Collision&) override { Fail("OnCollisionEnter"); }
+    void OnCollisionStay(const Collision&) override { Fail("OnCollisionStay"); }
+    void OnCollisionExit(const Collision&) override { Fail("OnCollisionExit"); }
+
+private:
+    void Fail(const char* callback) {
+        if (failing == callback) throw std::runtime_error("boom");
+    }
+};
+
+struct ThrowCase {
+    const char* callback;
+    bool trigger;
+};
+
+// Two balls touch one receiver whose first component throws; its second component and the second ball's
+// contact must still be served.
+class ThrowingCallbackTest : public PhysicsFixture, public ::testing::WithParamInterface<ThrowCase> {
+protected:
+    void SetUp() override {
+        PhysicsFixture::SetUp();
+        Debug::StartCapture();
+    }
+    void TearDown() override {
+        Debug::StopCapture();
+        Debug::ClearCaptured();
+    }
+};
+
+TEST_P(ThrowingCallbackTest, IsLoggedWithThePathAndTheNextContactStillArrives) {
+    const ThrowCase& c = GetParam();
+    auto* holder = GameObject::Create("Street");
+    GameObject* receiver = c.trigger ? Box("Zone", {0, 0, 0}, {2, 2, 2}, true) : Ground();
+    receiver->transform()->SetParent(holder->transform());
+    receiver->AddComponent<Thrower>()->failing = c.callback;
+    auto* log = receiver->AddComponent<Recorder>();
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 2; ++i) {
+        const float z = static_cast<float>(i) * 0.6f - 0.3f;
+        GameObject* ball = Sphere("Ball" + std::to_string(i), c.trigger ? Vector3{-3, 0, z} : Vector3{0, 1, z}, 0.25f);
+        Rigidbody* rb = Body(ball, 1, !c.trigger);
+        if (c.trigger) rb->set_velocity({5, 0, 0});
+        balls.push_back(ball);
+    }
+    Steps(60);
+    if (!c.trigger)
+        for (GameObject* ball : balls) ball->transform()->set_position({ball->transform()->position().x, 5, 0});
+    Steps(2);
+
+    const std::string kind = c.trigger ? "Trigger" : "Collision";
+    for (const char* ball : {"Ball0", "Ball1"})
+        for (const char* phase : {"Enter:", "Stay:", "Exit:"})
+            EXPECT_GT(Count(log->log, kind + phase + ball), 0) << c.callback << " " << kind + phase + ball;
+    const std::string line = std::string(c.callback) + " on 'Street/" + receiver->name() + "' threw: boom";
+    EXPECT_TRUE(Debug::Contains(line)) << line;
+    const auto captured = Debug::Captured();
+    EXPECT_TRUE(std::any_of(captured.begin(), captured.end(), [](const LogLine& l) { return l.type == LogType::Exception; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Callbacks, ThrowingCallbackTest,
+                         ::testing::Values(ThrowCase{"OnTriggerEnter", true}, ThrowCase{"OnTriggerStay", true},
+                                           ThrowCase{"OnTriggerExit", true}, ThrowCase{"OnCollisionEnter", false},
+                                           ThrowCase{"OnCollisionStay", false}, ThrowCase{"OnCollisionExit", false}),
+                         [](const ::testing::TestParamInfo<ThrowCase>& i) { return std::string(i.param.callback); });
 
 }  // namespace
 }  // namespace physics_test

@@ -1,0 +1,92 @@
+#pragma once
+// What PhysicsWorld keeps behind its handles, and the steps its files share: the world itself, the records by
+// handle, and the operations on bodies, colliders, wheels and mass properties that more than one file uses.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "physics/CollisionFilter.h"
+#include "physics/ContactTracker.h"
+#include "physics/PhysicsRecords.h"
+#include "physics/RecordTable.h"
+#include "physics/SceneQuery.h"
+
+namespace engine::physics_detail {
+
+inline constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+inline constexpr btScalar kSleepLinear = 0.1f;   // m/s
+inline constexpr btScalar kSleepAngular = 0.1f;  // rad/s
+inline constexpr float kMinInertia = 1e-6f;
+
+struct WorldState {
+    btSphereShape placeholder{0.01f};  // child of compounds without solid colliders: keeps their AABB sane
+    CollisionFilter filter;
+    btDefaultCollisionConfiguration config;
+    FilteringDispatcher dispatcher{&config, filter};
+    btDbvtBroadphase broadphase;
+    BroadphasePairFilter pairFilter;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    SceneQuery query{world};
+    ContactTracker tracker;
+    btVector3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = false;
+    std::uint64_t steps = 0;
+    RecordTable<BodyRecord, BodyId> bodies;
+    RecordTable<ColliderRecord, ColliderId> colliders;
+    RecordTable<WheelRecord, WheelId> wheels;
+
+    // By body id: awake when the last step ended, so that callers skip sleeping bodies without a lookup;
+    // awakeIds lists the set entries, which are all a step has to clear.
+    std::vector<std::uint8_t> awakeAfterStep;
+    std::vector<std::uint32_t> awakeIds;
+
+    BodyRecord* Body(BodyId id) const { return bodies.Find(id); }
+    ColliderRecord* Collider(ColliderId id) const { return colliders.Find(id); }
+    WheelRecord* Wheel(WheelId id) const { return wheels.Find(id); }
+};
+
+inline btTransform ComFrame(const BodyRecord& b) { return btTransform(btQuaternion::getIdentity(), b.com); }
+
+inline btTransform ColliderWorld(const ColliderRecord& c) { return c.body ? c.body->Pose() * c.local : c.local; }
+
+inline btVector3 WorldCom(const BodyRecord& b) {
+    return b.rigid ? b.rigid->getCenterOfMassPosition() : b.staticPose.getOrigin();
+}
+
+// --- Pairs (PhysicsWorld.cpp) ------------------------------------------------------------------------------
+void WakeNeighbours(WorldState& s, btCollisionObject* o);
+void Reinsert(WorldState& s, btCollisionObject* o);
+void RefreshPairs(WorldState& s, BodyRecord& b);
+void RefreshPairs(WorldState& s, btCollisionObject* o);
+void RefreshAllPairs(WorldState& s);
+
+// --- Bodies (WorldBodies.cpp) ------------------------------------------------------------------------------
+// Moves the body's standalone colliders (triggers, colliders of static bodies) to its pose.
+void MoveStandalone(WorldState& s, BodyRecord& b);
+void ApplyGravity(WorldState& s, BodyRecord& b);
+void EnforceLocks(BodyRecord& b);
+void ClampAngular(BodyRecord& b);
+void SetPose(WorldState& s, BodyRecord& b, const btTransform& pose, bool teleport);
+// Forces, impulses and Move* requests of the coming step; notes whether Bullet will find the body asleep.
+void PreStep(WorldState& s, BodyRecord& b, float dt);
+void PreStepAwake(WorldState& s, BodyRecord& b, float dt);
+
+// --- Mass properties (WorldMassProperties.cpp) ---------------------------------------------------------------
+btVector3 InertiaTimes(const BodyRecord& b, const btVector3& v);
+void ApplyMassAndLocks(BodyRecord& b);
+void UpdateMassProps(WorldState& s, BodyRecord& b);
+
+// --- Colliders (WorldColliders.cpp) --------------------------------------------------------------------------
+void RecomputeLayerBits(BodyRecord& b);
+void Insert(WorldState& s, ColliderRecord& c);
+void Remove(WorldState& s, ColliderRecord& c);
+
+// --- Wheels (WorldWheels.cpp) --------------------------------------------------------------------------------
+void ComputeSprungMasses(BodyRecord& b);
+// Suspension rays and tyre forces of every wheel, applied before the step.
+void StepWheels(WorldState& s, float dt);
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,269 @@
+// PhysicsWorld: wheels, their share of the body's weight and their suspension and tyre forces.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "physics/BulletConvert.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/WorldState.h"
+
+namespace engine {
+
+namespace physics_detail {
+
+// Splits the body's weight over its wheels so that their load balances about the centre of mass: the masses
+// nearest to an even share that sum to the body's mass and put their centroid under the centre of mass.
+void ComputeSprungMasses(BodyRecord& b) {
+    b.sprungDirty = false;
+    std::vector<WheelRecord*> ws;
+    for (WheelRecord* w : b.wheels)
+        if (w->model.Desc().enabled) ws.push_back(w);
+    for (WheelRecord* w : b.wheels) w->sprungMass = 0.0f;
+    const std::size_t n = ws.size();
+    if (n == 0) return;
+    const double total = b.mass;
+    std::vector<double> m(n, total / static_cast<double>(n));
+    // Constraint rows beyond the sum: lateral (x) and longitudinal (z) moments about the centre of mass.
+    std::vector<std::array<double, 3>> rows(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const btVector3 p = ToBt(ws[i]->model.Desc().center) - b.com;
+        rows[i] = {1.0, p.x(), p.z()};
+    }
+    auto solve = [&](const std::vector<int>& use) -> bool {
+        const std::size_t k = use.size();
+        // A A^T lambda = b - A m0, with b = (total, 0, 0).
+        double a[3][4] = {};
+        for (std::size_t r = 0; r < k; ++r) {
+            for (std::size_t c = 0; c < k; ++c) {
+                double sum = 0;
+                for (std::size_t i = 0; i < n; ++i) sum += rows[i][use[r]] * rows[i][use[c]];
+                a[r][c] = sum;
+            }
+            double am = 0;
+            for (std::size_t i = 0; i < n; ++i) am += rows[i][use[r]] * m[i];
+            a[r][3] = (use[r] == 0 ? total : 0.0) - am;
+        }
+        for (std::size_t col = 0; col < k; ++col) {
+            std::size_t piv = col;
+            for (std::size_t r = col + 1; r < k; ++r)
+                if (std::fabs(a[r][col]) > std::fabs(a[piv][col])) piv = r;
+            if (std::fabs(a[piv][col]) < 1e-9) return false;
+            for (int c = 0; c < 4; ++c) std::swap(a[col][c], a[piv][c]);
+            for (std::size_t r = 0; r < k; ++r) {
+                if (r == col) continue;
+                const double f = a[r][col] / a[col][col];
+                for (std::size_t c = col; c < 4; ++c) a[r][c] -= f * a[col][c];
+            }
+        }
+        std::vector<double> out(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            double v = m[i];
+            for (std::size_t r = 0; r < k; ++r) v += rows[i][use[r]] * a[r][3] / a[r][r];
+            out[i] = v;
+        }
+        m = out;
+        return true;
+    };
+    if (!solve({0, 1, 2}) && !solve({0, 2}) && !solve({0, 1})) solve({0});
+    // Wheels beyond the centre of mass would carry negative weight: clamp and share the rest.
+    double sum = 0;
+    for (double& v : m) sum += (v = std::max(v, 0.0));
+    for (std::size_t i = 0; i < n; ++i) {
+        const float given = ws[i]->model.Desc().sprungMass;
+        ws[i]->sprungMass = given > 0 ? given : static_cast<float>(sum > 0 ? m[i] * total / sum : total / n);
+    }
+}
+
+void StepWheels(WorldState& s, float dt) {
+    if (s.wheels.Empty()) return;
+    s.bodies.ForEach([&](BodyRecord& b) {
+        if (!b.rigid || b.wheels.empty()) return;
+        if (b.sprungDirty) ComputeSprungMasses(b);
+        bool driven = false;
+        for (WheelRecord* w : b.wheels) driven |= w->model.Desc().enabled && w->model.motorTorque != 0.0f;
+        if (driven) {
+            b.rigid->activate(true);
+            b.inactiveAtStepStart = false;
+        }
+        const bool asleep = b.rigid->getActivationState() == ISLAND_SLEEPING;
+        const btTransform pose = b.Pose();
+        const btVector3 up = pose.getBasis().getColumn(1);
+        const btVector3 forward = pose.getBasis().getColumn(2);
+        const btVector3 com = b.rigid->getCenterOfMassPosition();
+        for (WheelRecord* w : b.wheels) {
+            WheelModel& model = w->model;
+            const WheelDesc& d = model.Desc();
+            if (!d.enabled || asleep) continue;
+            WheelStepInput in;
+            in.dt = dt;
+            in.mountPoint = pose * ToBt(d.center);
+            in.up = up;
+            in.heading = forward.rotate(up, model.steerAngle * kDegToRad);
+            in.gravity = b.useGravity ? s.gravity : btVector3(0, 0, 0);
+            in.sprungMass = w->sprungMass;
+            QueryFilter filter;
+            filter.layerMask = s.filter.layers.Row(d.layer);
+            filter.hitTriggers = false;
+            filter.ignoreBody = &b;
+            QueryHit hit;
+            const btScalar reach = std::max(0.0f, d.suspensionDistance) + std::max(0.0f, d.radius);
+            BodyRecord* ground = nullptr;
+            if (reach > 0 && s.query.RayClosest(in.mountPoint, -up, reach, filter, hit)) {
+                in.hit = true;
+                in.hitDistance = hit.distance;
+                in.hitPoint = hit.point;
+                in.hitNormal = hit.normal;
+                ground = hit.collider->body;
+                btVector3 groundVelocity(0, 0, 0);
+                if (ground && ground->rigid)
+                    groundVelocity = ground->rigid->getVelocityInLocalPoint(hit.point - ground->rigid->getCenterOfMassPosition());
+                in.contactVelocity = b.rigid->getVelocityInLocalPoint(hit.point - com) - groundVelocity;
+                w->groundCollider = hit.collider->id;
+            } else {
+                w->groundCollider = kInvalidId;
+            }
+            if (b.IsDynamic() && in.hit) {
+                // How the body answers a push at the contact: its share of mass, less what turns it.
+                const btVector3 r = in.hitPoint - com;
+                const btMatrix3x3& invI = b.rigid->getInvInertiaTensorWorld();
+                const btVector3 fwd = (in.heading - up * in.heading.dot(up)).normalized();
+                const btVector3 side = up.cross(fwd);
+                auto share = [&](const btVector3& dir) {
+                    const btVector3 arm = r.cross(dir);
+                    return w->sprungMass / (1.0f + b.mass * arm.dot(invI * arm));
+                };
+                in.forwardMass = share(fwd);
+                in.sidewaysMass = share(side);
+            }
+            const WheelStepOutput out = model.Step(in);
+            if (!out.grounded || !b.IsDynamic()) continue;
+            b.rigid->applyForce(out.force, out.point - com);
+            if (ground && ground->IsDynamic()) {
+                ground->rigid->activate(true);
+                ground->inactiveAtStepStart = false;
+                ground->rigid->applyForce(-out.force, out.point - ground->rigid->getCenterOfMassPosition());
+            }
+        }
+    });
+}
+
+}  // namespace physics_detail
+
+using namespace physics_detail;
+
+// ---------------------------------------------------------------- wheels
+
+WheelId PhysicsWorld::CreateWheel(BodyId body, const WheelDesc& desc) {
+    WorldState& s = *s_;
+    BodyRecord* b = s.Body(body);
+    if (!b || b->IsStatic()) return kInvalidId;
+    auto rec = std::make_unique<WheelRecord>(desc);
+    rec->id = s.wheels.NextId();
+    rec->body = b;
+    b->wheels.push_back(rec.get());
+    b->sprungDirty = true;
+    const WheelId id = rec->id;
+    s.wheels.Add(std::move(rec));
+    return id;
+}
+
+void PhysicsWorld::DestroyWheel(WheelId wheel) {
+    WorldState& s = *s_;
+    WheelRecord* w = s.Wheel(wheel);
+    if (!w) return;
+    std::erase(w->body->wheels, w);
+    w->body->sprungDirty = true;
+    s.wheels.Erase(wheel);
+}
+
+bool PhysicsWorld::IsValidWheel(WheelId wheel) const { return s_->Wheel(wheel) != nullptr; }
+WheelDesc PhysicsWorld::GetWheelDesc(WheelId wheel) const {
+    const WheelRecord* w = s_->Wheel(wheel);
+    return w ? w->model.Desc() : WheelDesc{};
+}
+void PhysicsWorld::SetWheelDesc(WheelId wheel, const WheelDesc& desc) {
+    WheelRecord* w = s_->Wheel(wheel);
+    if (!w) return;
+    w->model.SetDesc(desc);
+    w->body->sprungDirty = true;
+}
+void PhysicsWorld::SetWheelEnabled(WheelId wheel, bool enabled) {
+    WheelRecord* w = s_->Wheel(wheel);
+    if (!w || w->model.Desc().enabled == enabled) return;
+    WheelDesc d = w->model.Desc();
+    d.enabled = enabled;
+    w->model.SetDesc(d);
+    w->body->sprungDirty = true;
+}
+void PhysicsWorld::SetMotorTorque(WheelId wheel, float torque) {
+    if (WheelRecord* w = s_->Wheel(wheel)) w->model.motorTorque = torque;
+}
+float PhysicsWorld::GetMotorTorque(WheelId wheel) const {
+    const WheelRecord* w = s_->Wheel(wheel);
+    return w ? w->model.motorTorque : 0.0f;
+}
+void PhysicsWorld::SetBrakeTorque(WheelId wheel, float torque) {
+    if (WheelRecord* w = s_->Wheel(wheel)) w->model.brakeTorque = std::max(0.0f, torque);
+}
+float PhysicsWorld::GetBrakeTorque(WheelId wheel) const {
+    const WheelRecord* w = s_->Wheel(wheel);
+    return w ? w->model.brakeTorque : 0.0f;
+}
+void PhysicsWorld::SetSteerAngle(WheelId wheel, float degrees) {
+    WheelRecord* w = s_->Wheel(wheel);
+    if (!w) return;
+    if (w->model.steerAngle != degrees && w->body->rigid) w->body->rigid->activate(true);
+    w->model.steerAngle = degrees;
+}
+float PhysicsWorld::GetSteerAngle(WheelId wheel) const {
+    const WheelRecord* w = s_->Wheel(wheel);
+    return w ? w->model.steerAngle : 0.0f;
+}
+float PhysicsWorld::GetRpm(WheelId wheel) const {
+    const WheelRecord* w = s_->Wheel(wheel);
+    return w ? w->model.Rpm() : 0.0f;
+}
+bool PhysicsWorld::IsGrounded(WheelId wheel) const {
+    const WheelRecord* w = s_->Wheel(wheel);
+    return w && w->model.Desc().enabled && w->model.IsGrounded();
+}
+float PhysicsWorld::GetSprungMass(WheelId wheel) const {
+    WheelRecord* w = s_->Wheel(wheel);
+    if (!w) return 0.0f;
+    if (w->body->sprungDirty) ComputeSprungMasses(*w->body);
+    return w->sprungMass;
+}
+bool PhysicsWorld::GetGroundHit(WheelId wheel, WheelGroundHit& hit) const {
+    const WheelRecord* w = s_->Wheel(wheel);
+    if (!w || !IsGrounded(wheel)) return false;
+    const WheelModel& m = w->model;
+    hit.collider = s_->Collider(w->groundCollider) ? w->groundCollider : kInvalidId;
+    hit.point = FromBt(m.ContactPoint());
+    hit.normal = FromBt(m.ContactNormal());
+    hit.forwardDir = FromBt(m.ForwardDir());
+    hit.sidewaysDir = FromBt(m.SidewaysDir());
+    hit.force = m.SuspensionForce();
+    hit.forwardSlip = m.ForwardSlip();
+    hit.sidewaysSlip = m.SidewaysSlip();
+    return true;
+}
+void PhysicsWorld::GetWorldPose(WheelId wheel, Vector3& position, Quaternion& rotation) const {
+    const WheelRecord* w = s_->Wheel(wheel);
+    if (!w) return;
+    const WheelModel& m = w->model;
+    const WheelDesc& d = m.Desc();
+    const btTransform pose = w->body->Pose();
+    const btVector3 up = pose.getBasis().getColumn(1);
+    const float travel = std::max(0.0f, d.suspensionDistance);
+    const float compression = m.IsGrounded() ? m.Compression() : 0.0f;
+    position = FromBt(pose * ToBt(d.center) - up * (travel - compression));
+    const btQuaternion steer(btVector3(0, 1, 0), m.steerAngle * kDegToRad);
+    const btQuaternion spin(btVector3(1, 0, 0), m.SpinAngleDegrees() * kDegToRad);
+    rotation = FromBt(pose.getRotation() * steer * spin);
+}
+
+}  // namespace engine
