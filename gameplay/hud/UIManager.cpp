@@ -9,6 +9,7 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
 }
 ENGINE_REGISTER_COMPONENT(UIManager);
 
+// The two volume fields are the shell's, which resets them itself.
 static engine::StaticReset g_resetUIManager([] {
     UIManager::EnterCarTimelineEnabled.Clear();
     UIManager::OnPlayerSelectMission.Clear();
