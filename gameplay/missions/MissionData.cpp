@@ -5,7 +5,8 @@
 namespace game {
 
 void MissionData::Reflect(engine::TypeBuilder<MissionData>& t) {
-    t.Field("m_TargetTransform", &MissionData::m_TargetTransform);
+    t.Field("m_TargetTransform", &MissionData::m_TargetTransform)
+        .Field("m_IsHaveCutscene", &MissionData::m_IsHaveCutscene);
 }
 ENGINE_REGISTER_COMPONENT(MissionData);
 

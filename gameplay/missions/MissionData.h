@@ -10,6 +10,8 @@ class MissionData final : public engine::Component {
     ENGINE_COMPONENT(MissionData)
 public:
     engine::Ref<engine::Transform> m_TargetTransform;
+    // Reaching the target plays a cut-scene, during which the player's cameras are off.
+    bool m_IsHaveCutscene = false;
 
     // Switches the mission's target on once the mission is accepted.
     void SetupGpsIfNeeded();
