@@ -27,6 +27,7 @@
 #include "packages/HudNavigationPlayerController.h"
 #include "packages/MinimapManager.h"
 #include "packages/ThirdPersonCamera.h"
+#include "packages/TouchDrivingButtons.h"
 #include "packages/TrafficManager.h"
 #include "physics/WheelCollider.h"
 
@@ -42,6 +43,7 @@ inline VehiclePlayer* BuildVehicle(const std::string& name, game::VehicleType ty
                                    const std::string& marker, int number) {
     GameObject* root = Make(name, at, "Player");
     auto* body = root->AddComponent<engine::Rigidbody>();
+    body->mass = 1400.0f;
     body->isKinematic = true;
     body->useGravity = false;
     if (type == game::VehicleType::Car) {
@@ -94,6 +96,54 @@ inline VehiclePlayer* BuildVehicle(const std::string& name, game::VehicleType ty
     v->CameraTarget.reset(Make("CameraTarget", at + Vector3(0, 1.5f, 0), "Untagged", root)->transform());
     v->ParkingVfx.reset(vfx);
     return v;
+}
+
+// Every control set, button, panel and setting of the HUD under `canvas`, as the scene shows them at
+// start: the on-foot controls and the map up, everything else hidden.
+inline void BuildHud(UIManager* hud, GameObject* canvas, platform::CarDashboardDisplay* dashboard) {
+    auto panel = [canvas](const std::string& name, bool shown) {
+        GameObject* go = Make(name, {0, 0, 0}, "Untagged", canvas);
+        go->SetActive(shown);
+        return go;
+    };
+    auto button = [&](const std::string& name) {
+        GameObject* go = panel(name, false);
+        go->AddComponent<engine::Button>();
+        return go;
+    };
+    hud->m_PoliceControlsPanel.reset(panel("PoliceControls", true));
+    hud->m_CarControlsCanvas.reset(panel("CarControls", false));
+    hud->m_BikeControlsCanvas.reset(panel("BikeControls", false));
+    hud->m_HelicopterControlsPanel.reset(panel("HelicopterControls", false));
+    hud->m_HeliControlPanel.reset(panel("HeliControlPanel", false));
+    hud->m_MapCanvas.reset(panel("MapCanvas", true));
+    hud->m_HitPanel.reset(panel("HitPanel", false));
+    hud->m_SettingPanel.reset(panel("SettingPanel", false));
+    hud->m_HelicopterRequiredPanel.reset(panel("HelicopterRequiredPanel", false));
+    hud->m_EnterButton.reset(button("EnterButton"));
+    hud->m_EnterButtonInHelicopter.reset(button("EnterHelicopterButton"));
+    hud->m_EnterButtonInBike.reset(button("EnterBikeButton"));
+    hud->m_AdButton.reset(button("WatchAdButton"));
+    hud->m_OutOfCarButton.reset(button("LeaveCarButton"));
+    hud->m_GetOfTheBike.reset(button("LeaveBikeButton"));
+    hud->m_GetOfTheHelicopter.reset(button("LeaveHelicopterButton"));
+    GameObject* fade = panel("Fade", false);
+    hud->m_FadeImage.reset(fade->AddComponent<engine::Image>());
+    hud->m_FadeImage->color = engine::Color{0, 0, 0, 0};
+    hud->m_RightHandBtnsDashboard.reset(panel("RightHandDashboard", true));
+    hud->m_LeftHandBtnsDashboard.reset(panel("LeftHandDashboard", false));
+    hud->m_RightHandMobileBtns.reset(panel("RightHandButtons", true)->AddComponent<platform::TouchDrivingButtons>());
+    hud->m_LeftHandMobileBtns.reset(panel("LeftHandButtons", true)->AddComponent<platform::TouchDrivingButtons>());
+    hud->m_LeftHandMobileBtns->set_enabled(false);
+    hud->m_CarDashboardDisplay.reset(dashboard);
+    dashboard->controllerButtons.reset(hud->m_RightHandBtnsDashboard.get());
+    hud->m_DriftImage.reset(panel("Drift", true)->AddComponent<engine::Image>());
+    hud->m_MusicSlider.reset(panel("MusicSlider", true)->AddComponent<engine::Slider>());
+    hud->m_SoundSlider.reset(panel("SoundSlider", true)->AddComponent<engine::Slider>());
+    for (int i = 0; i < 4; ++i)
+        hud->m_ControlsImages.emplace_back(panel("Control" + std::to_string(i), true)->AddComponent<engine::Image>());
+    for (int i = 0; i < 6; ++i)
+        hud->m_QualityImages.emplace_back(panel("Quality" + std::to_string(i), true)->AddComponent<engine::Image>());
 }
 
 // Names of the rig's objects, found again after the scene is loaded.
@@ -157,6 +207,9 @@ inline City BuildCity() {
 
     GameObject* canvas = Make("Canvas");
     c.hud = canvas->AddComponent<UIManager>();
+    BuildHud(c.hud, canvas, dashboard);
+    c.hud->CameraController.reset(c.onFootCamera->GetComponent<platform::ThirdPersonCamera>());
+    c.hud->player.reset(c.officer);
     Make("VehicleManager")->AddComponent<game::VehicleManager>();
     Make("MissionManager")->AddComponent<game::MissionManager>();
 
@@ -187,13 +240,20 @@ class CityTest : public SceneTest {
 protected:
     void SetUp() override {
         engine::trace::StartCapture();
-        Load([this] { city = BuildCity(); });
+        BeforeLoad();
+        Load([this] {
+            city = BuildCity();
+            BuildExtra();
+        });
         engine_.StepFrame();  // Start: registrations
     }
     void TearDown() override {
         engine::trace::StopCapture();
         SceneTest::TearDown();
     }
+    // Saved progress and services before the scene exists; objects added to the scene before Awake.
+    virtual void BeforeLoad() {}
+    virtual void BuildExtra() {}
     std::vector<std::string> DesignEvents() const {
         std::vector<std::string> out;
         for (const auto& t : engine::trace::Captured("design_event")) out.push_back(t["id"]);
