@@ -9,6 +9,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "gameplay/control/BikeCamera.h"
 #include "gameplay/control/BikeControl.h"
+#include "gameplay/control/ChangeCarCameraView.h"
 #include "gameplay/control/FollowTargetCamera.h"
 #include "gameplay/control/HelicopterController.h"
 #include "gameplay/control/Player.h"
@@ -193,6 +194,9 @@ void GameManager::RegisterEvents() {
     if (!m_Cars.empty() && m_Cars[0]) m_CarController.reset(m_Cars[0]->GetComponent<platform::CarController>());
     if (m_CarDashboardDisplay) m_CarDashboardDisplay->SetCar(m_CarController.get());
     if (m_CarCameraObject) m_CarCamera.reset(m_CarCameraObject->GetComponent<platform::CarCamera>());
+    // The package's own view changes (its key and its timed change) go through the city's rule.
+    if (platform::CarCamera* cam = m_CarCamera.get())
+        cam->changeView = [](platform::CarCamera& c) { ChangeCarCameraView(c); };
     if (m_Helicopter) m_helicopterController.reset(m_Helicopter->GetComponent<HelicopterController>());
     if (m_BikeCamera) {
         bikeCamera.reset(m_BikeCamera->GetComponent<BikeCamera>());
@@ -523,7 +527,7 @@ void GameManager::AfterEnterCarAnimationCompleteEvent() {
         cam->SetTarget(m_CarController.get());
         if (m_CarController) m_CarController->set_enabled(true);
         cam->cameraMode = -1;
-        cam->ChangeView();
+        ChangeCarCameraView(*cam);
     } else if (m_CarController) {
         m_CarController->set_enabled(true);
     }
