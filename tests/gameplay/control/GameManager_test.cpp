@@ -7,6 +7,7 @@
 
 #include "gameplay/CityRig.h"
 #include "engine/store/PlayerPrefs.h"
+#include "gameplay/control/SceneRestartHook.h"
 #include "gameplay/missions/MissionData.h"
 #include "packages/CarCameraView.h"
 
@@ -393,6 +394,29 @@ TEST_F(GameManagerTest, DestroyingItEmptiesTheHudsFieldsButTheTwoVolumeDelegates
     EXPECT_EQ(&UIManager::OnSoundChange, &game::HudVolumeDelegates::OnSoundChange);
     UIManager::OnMusicChange.Remove(&l, &Listener::Volume);
     UIManager::OnSoundChange.Remove(&l, &Listener::Volume);
+}
+
+}  // namespace
+}  // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// The restart and the HUD's way back to vehicle selection take the controller's handlers off at once;
+// the reloaded city gets a live controller of its own.
+TEST_F(GameManagerTest, RestartingTheSceneUnsubscribesAtOnceAndTheReloadHasALiveController) {
+    auto* hook = Make("Restart")->AddComponent<game::SceneRestartHook>();
+    hook->Restart();
+    city.hud->OnPlayerSitOnBike(city.bike->VehicleGUID);
+    EXPECT_EQ(city.gm->playerController, PlayerControls::PoliceMan);
+    engine_.StepFrame();
+    engine_.StepFrame();
+    GameManager* reloaded = GameManager::instance.get();
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_NE(reloaded->uIManager.get(), nullptr);
+    EXPECT_EQ(reloaded->uIManager->OnPlayerSitOnBike.count(), 1u);
+    // Parked vehicles subscribe once first ridden: only the new controller listens.
+    EXPECT_EQ(UIManager::OnPlayerSelectMission.count(), 1u);
 }
 
 }  // namespace
