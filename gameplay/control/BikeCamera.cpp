@@ -1,6 +1,7 @@
 #include "gameplay/control/BikeCamera.h"
 
 #include "engine/math/Quaternion.h"
+#include "gameplay/control/BikeControl.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ using engine::Vector3;
 void BikeCamera::Reflect(engine::TypeBuilder<BikeCamera>& t) {
     t.Field("target", &BikeCamera::target)
         .Field("BikerMan", &BikeCamera::BikerMan)
+        .Field("m_LeaveBikeBtn", &BikeCamera::m_LeaveBikeBtn)
         .Field("distance", &BikeCamera::distance)
         .Field("height", &BikeCamera::height);
 }
@@ -17,6 +19,10 @@ ENGINE_REGISTER_COMPONENT(BikeCamera);
 void BikeCamera::LateUpdate() {
     engine::Transform* t = target.get();
     if (!t) return;
+    if (m_LeaveBikeBtn) {
+        auto* bike = t->GetComponent<BikeControl>();
+        m_LeaveBikeBtn->SetActive(!bike || bike->speed <= 1.0f);
+    }
     Vector3 back = t->forward();
     back.y = 0.0f;
     back = back.sqrMagnitude() > 1e-6f ? back.normalized() : Vector3::forward();

@@ -104,7 +104,9 @@ TEST_F(UIManagerTest, ACarIsEnteredOnlyWhileItsUpVectorGivesATenthOrMore) {
         city.hud->PlayerEnterInCar();
         EXPECT_EQ(city.gm->CurrentVehiclePlayer.get() == city.car, enters) << dot;
         EXPECT_EQ(Shown(city.hud->m_PoliceControlsPanel), !enters) << dot;
-        if (!enters) EXPECT_TRUE(Shown(city.hud->m_EnterButton)) << "the button stays on a refused car";
+        if (!enters) {
+            EXPECT_TRUE(Shown(city.hud->m_EnterButton)) << "the button stays on a refused car";
+        }
         EXPECT_EQ(city.hud->carTriggered, !enters);
         if (enters) {
             // Back out for the next case without driving.
