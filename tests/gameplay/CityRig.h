@@ -45,7 +45,7 @@ inline VehiclePlayer* BuildVehicle(const std::string& name, game::VehicleType ty
     auto* body = root->AddComponent<engine::Rigidbody>();
     body->mass = 1400.0f;
     body->isKinematic = true;
-    body->useGravity = false;
+    body->useGravity = type == game::VehicleType::Car;  // a released car must settle on its wheels
     if (type == game::VehicleType::Car) {
         const Vector3 wheelAt[4] = {{-0.8f, 0.35f, 1.4f}, {0.8f, 0.35f, 1.4f}, {-0.8f, 0.35f, -1.4f}, {0.8f, 0.35f, -1.4f}};
         const char* names[4] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};

@@ -14,8 +14,13 @@
 #include "gameplay/control/VehiclePlayer.h"
 #include "gameplay/control/VehicleSelect.h"
 #include "gameplay/control/WalkTowardsCarDoorHandler.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/UI.h"
+#include "gameplay/control/GameManager.h"
 #include "gameplay/hud/UIManager.h"
 #include "navigation/NavMesh.h"
+#include "packages/CarController.h"
+#include "shell/DataManager.h"
 
 namespace gameplay_test {
 namespace {
@@ -147,6 +152,80 @@ TEST_F(CitySceneTest, TheEnterTimelineEndsWithTheOfficersNotification) {
     EXPECT_EQ(ended.calls, 0);
     engine_.RunSeconds(0.2f);
     EXPECT_EQ(ended.calls, 1);
+}
+
+}  // namespace
+}  // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// The shipped city with its HUD: the officer walks under the axes to a car, enters, drives and leaves.
+class CityPlayTest : public CitySceneTest {
+protected:
+    void TearDown() override {
+        engine::Input::Reset();
+        CitySceneTest::TearDown();
+    }
+    static GameObject* Officer() { return engine::SceneManager::GetActiveScene()->FindPath("PoliceOfficer"); }
+    static game::GameManager* Gm() { return game::GameManager::instance.get(); }
+    static engine::Button* ButtonAt(const std::string& path) {
+        GameObject* go = engine::SceneManager::GetActiveScene()->FindPath(path);
+        return go ? go->GetComponent<engine::Button>() : nullptr;
+    }
+    void Hold(const std::string& axis, float value, float seconds) {
+        engine::Input::SetAxis(axis, value);
+        engine_.RunSeconds(seconds);
+        engine::Input::SetAxis(axis, 0.0f);
+    }
+};
+
+TEST_F(CityPlayTest, WalkToThePoliceCarEnterDriveAndLeave) {
+    game::DataManager::SetVehicleUnlocked("PoliceCar");
+    engine::Input::SetKey("left shift", true);
+    Hold("Vertical", 1.0f, 2.4f);    // north, clear of the central block
+    Hold("Horizontal", 1.0f, 7.3f);  // east, level with the police car
+    Hold("Vertical", -1.0f, 2.0f);   // south, up to its side
+    engine::Input::SetKey("left shift", false);
+    engine_.StepFrame();
+    VehiclePlayer* car = Vehicle("PoliceCar");
+    ASSERT_EQ(game::UIManager::enterIndexGUID, car->VehicleGUID) << "at " << Officer()->transform()->position();
+    ASSERT_TRUE(ButtonAt("Canvas/EnterButton")->Click());
+    EXPECT_FALSE(Officer()->activeSelf());
+    ASSERT_TRUE(engine_.RunUntil([&] { return Gm()->playerController == game::PlayerControls::CarControls; },
+                                 60 * 15));
+    EXPECT_TRUE(GameObject::Find("Canvas/CarControls") != nullptr);
+    const Vector3 parked = car->transform()->position();
+    Hold("Vertical", 1.0f, 5.0f);
+    engine_.RunSeconds(0.5f);
+    EXPECT_GT(Vector3::Distance(car->transform()->position(), parked), 15.0f);
+    EXPECT_GT(car->transform()->up().y, 0.9f);
+
+    ASSERT_TRUE(ButtonAt("Canvas/CarControls/LeaveCarButton")->Click());
+    EXPECT_TRUE(car->ExitTimeline->activeSelf());
+    engine_.RunSeconds(2.1f);
+    EXPECT_EQ(Gm()->playerController, game::PlayerControls::PoliceMan);
+    EXPECT_TRUE(Officer()->activeSelf());
+    EXPECT_LT(Vector3::Distance(Officer()->transform()->position(), car->m_OutDoorPosition->position()), 0.5f);
+    EXPECT_TRUE(GameObject::Find("Canvas/PoliceControls") != nullptr);
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(CityPlayTest, AnOverturnedCarRefusesTheOfficer) {
+    VehiclePlayer* suv = Vehicle("Suv");
+    game::DataManager::SetVehicleUnlocked("Suv");
+    Officer()->transform()->set_position(suv->transform()->position() + Vector3(0, 0, 2.8f));
+    engine_.RunFrames(3);
+    ASSERT_EQ(game::UIManager::enterIndexGUID, suv->VehicleGUID);
+    // It rolls onto its side while the officer stands at it.
+    suv->transform()->set_rotation(engine::Quaternion::Euler(0, 270, 95));
+    EXPECT_TRUE(ButtonAt("Canvas/EnterButton")->Click());
+    EXPECT_TRUE(GameObject::Find("Canvas/EnterButton") != nullptr);
+    EXPECT_TRUE(GameObject::Find("Canvas/PoliceControls") != nullptr);
+    engine_.RunFrames(3);
+    EXPECT_TRUE(Officer()->activeSelf());
+    EXPECT_FALSE(Gm()->CurrentVehiclePlayer);
+    EXPECT_FALSE(suv->WalkToCarNPC->activeSelf());
 }
 
 }  // namespace
