@@ -24,7 +24,7 @@ public:
     engine::Ref<engine::Animator> animator;
     float walkSpeed = 2.0f;     // m/s at full stick while walking
     float runSpeed = 5.5f;      // m/s at full stick while running
-    std::string runKey = "left shift";
+    std::string runKey = "shift";
     bool alwaysRun = false;
     float turnSpeed = 720.0f;   // degrees per second toward the way walked
     float radius = 0.4f;        // kept between the character and an obstacle

@@ -60,12 +60,13 @@ TEST_F(CitySceneTest, LoadsWithoutErrorsAndRegistersEveryVehicleParked) {
     EXPECT_EQ(Errors(), "");
     auto* registry = game::VehicleManager::Instance.get();
     ASSERT_NE(registry, nullptr);
-    EXPECT_EQ(registry->vehicleMap.size(), 5u);
+    EXPECT_EQ(registry->vehicleMap.size(), 6u);
     std::set<int> carNumbers;
     for (auto [name, type, tag] :
          {std::tuple{"PoliceCar", game::VehicleType::Car, "Vehicle"},
           std::tuple{"SportsCar", game::VehicleType::Car, "Vehicle"},
           std::tuple{"Suv", game::VehicleType::Car, "Vehicle"},
+          std::tuple{"CrashedCar", game::VehicleType::Car, "Vehicle"},
           std::tuple{"PoliceBike", game::VehicleType::Bike, "Bike"},
           std::tuple{"PoliceHelicopter", game::VehicleType::Helicopter, "Helicopter"}}) {
         VehiclePlayer* v = Vehicle(name);
@@ -85,7 +86,7 @@ TEST_F(CitySceneTest, LoadsWithoutErrorsAndRegistersEveryVehicleParked) {
         EXPECT_FALSE(v->WalkToCarNPC->activeSelf()) << name;
         EXPECT_FALSE(v->m_VehicleDriver->activeSelf()) << name;
     }
-    EXPECT_EQ(carNumbers, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(carNumbers, (std::set<int>{0, 1, 2, 3}));
     ASSERT_NE(GameObject::Find("PoliceOfficer")->GetComponent<game::Player>(), nullptr);
     const std::string dump = engine::DumpScenes().dump();
     for (const char* path : {"PoliceCar/WalkToCarNPC", "PoliceHelicopter/EntryTrigger", "City/CentralBlock"})
@@ -182,11 +183,11 @@ protected:
 
 TEST_F(CityPlayTest, WalkToThePoliceCarEnterDriveAndLeave) {
     game::DataManager::SetVehicleUnlocked("PoliceCar");
-    engine::Input::SetKey("left shift", true);
+    engine::Input::SetKey("shift", true);
     Hold("Vertical", 1.0f, 2.4f);    // north, clear of the central block
     Hold("Horizontal", 1.0f, 7.3f);  // east, level with the police car
     Hold("Vertical", -1.0f, 2.0f);   // south, up to its side
-    engine::Input::SetKey("left shift", false);
+    engine::Input::SetKey("shift", false);
     engine_.StepFrame();
     VehiclePlayer* car = Vehicle("PoliceCar");
     ASSERT_EQ(game::UIManager::enterIndexGUID, car->VehicleGUID) << "at " << Officer()->transform()->position();
@@ -211,21 +212,22 @@ TEST_F(CityPlayTest, WalkToThePoliceCarEnterDriveAndLeave) {
     EXPECT_EQ(Errors(), "");
 }
 
-TEST_F(CityPlayTest, AnOverturnedCarRefusesTheOfficer) {
-    VehiclePlayer* suv = Vehicle("Suv");
-    game::DataManager::SetVehicleUnlocked("Suv");
-    Officer()->transform()->set_position(suv->transform()->position() + Vector3(0, 0, 2.8f));
-    engine_.RunFrames(3);
-    ASSERT_EQ(game::UIManager::enterIndexGUID, suv->VehicleGUID);
-    // It rolls onto its side while the officer stands at it.
-    suv->transform()->set_rotation(engine::Quaternion::Euler(0, 270, 95));
+TEST_F(CityPlayTest, TheCarLyingOnItsSideRefusesTheOfficer) {
+    VehiclePlayer* crashed = Vehicle("CrashedCar");
+    ASSERT_LT(crashed->transform()->up().y, 0.1f);
+    game::DataManager::SetVehicleUnlocked("CrashedCar");
+    engine::Input::SetKey("shift", true);
+    Hold("Vertical", -1.0f, 2.6f);  // south, up to its roof
+    engine::Input::SetKey("shift", false);
+    engine_.StepFrame();
+    ASSERT_EQ(game::UIManager::enterIndexGUID, crashed->VehicleGUID) << "at " << Officer()->transform()->position();
     EXPECT_TRUE(ButtonAt("Canvas/EnterButton")->Click());
-    EXPECT_TRUE(GameObject::Find("Canvas/EnterButton") != nullptr);
-    EXPECT_TRUE(GameObject::Find("Canvas/PoliceControls") != nullptr);
-    engine_.RunFrames(3);
+    engine_.RunSeconds(1.0f);
     EXPECT_TRUE(Officer()->activeSelf());
     EXPECT_FALSE(Gm()->CurrentVehiclePlayer);
-    EXPECT_FALSE(suv->WalkToCarNPC->activeSelf());
+    EXPECT_FALSE(crashed->WalkToCarNPC->activeSelf());
+    EXPECT_TRUE(GameObject::Find("Canvas/EnterButton") != nullptr);
+    EXPECT_TRUE(GameObject::Find("Canvas/PoliceControls") != nullptr);
 }
 
 }  // namespace

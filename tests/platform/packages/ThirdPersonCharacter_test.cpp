@@ -46,7 +46,7 @@ TEST_F(ThirdPersonCharacterTest, TheAxesWalkAndRunAlongTheCamerasHeading) {
     EXPECT_FLOAT_EQ(animator->GetFloat("Forward"), 0.5f);
     EXPECT_GT(Vector3::Dot(officer->transform()->forward(), Vector3::right()), 0.99f);
 
-    Input::SetKey("left shift", true);
+    Input::SetKey("shift", true);
     const float from = At().x;
     engine.RunSeconds(1.0f);
     EXPECT_NEAR(At().x - from, 5.5f, 0.15f);
