@@ -212,6 +212,47 @@ TEST_F(CityPlayTest, WalkToThePoliceCarEnterDriveAndLeave) {
     EXPECT_EQ(Errors(), "");
 }
 
+TEST_F(CityPlayTest, WalkToTheBikeRideItAndGetOff) {
+    game::DataManager::SetVehicleUnlocked("PoliceBike");
+    VehiclePlayer* bike = Vehicle("PoliceBike");
+    engine::Input::SetKey("shift", true);
+    Hold("Vertical", 1.0f, 2.2f);
+    Hold("Horizontal", -1.0f, 0.6f);
+    engine::Input::SetKey("shift", false);
+    engine_.StepFrame();
+    ASSERT_EQ(game::UIManager::enterIndexGUID, bike->VehicleGUID) << "at " << Officer()->transform()->position();
+    ASSERT_TRUE(ButtonAt("Canvas/EnterBikeButton")->Click());
+    EXPECT_EQ(Gm()->playerController, game::PlayerControls::BikeControls);
+    EXPECT_TRUE(GameObject::Find("BikeCamera") != nullptr);
+    EXPECT_TRUE(GameObject::Find("Canvas/BikeControls") != nullptr);
+    engine_.RunFrames(2);
+    ASSERT_TRUE(ButtonAt("Canvas/BikeControls/LeaveBikeButton")->Click());
+    EXPECT_EQ(Gm()->playerController, game::PlayerControls::PoliceMan);
+    EXPECT_TRUE(Officer()->activeSelf());
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(CityPlayTest, WalkToTheHelicopterBoardItAndGetOut) {
+    game::DataManager::SetVehicleUnlocked("PoliceHelicopter");
+    VehiclePlayer* heli = Vehicle("PoliceHelicopter");
+    engine::Input::SetKey("shift", true);
+    Hold("Vertical", 1.0f, 6.2f);
+    Hold("Horizontal", 1.0f, 10.0f);
+    engine::Input::SetKey("shift", false);
+    engine_.StepFrame();
+    ASSERT_EQ(game::UIManager::enterIndexGUID, heli->VehicleGUID) << "at " << Officer()->transform()->position();
+    ASSERT_TRUE(ButtonAt("Canvas/EnterHelicopterButton")->Click());
+    EXPECT_EQ(Gm()->playerController, game::PlayerControls::Helicopter);
+    EXPECT_TRUE(GameObject::Find("HelicopterCamera") != nullptr);
+    EXPECT_TRUE(GameObject::Find("Canvas/HelicopterControls") != nullptr);
+    engine_.RunFrames(2);
+    ASSERT_TRUE(ButtonAt("Canvas/HelicopterControls/LeaveHelicopterButton")->Click());
+    EXPECT_EQ(Gm()->playerController, game::PlayerControls::PoliceMan);
+    EXPECT_TRUE(Officer()->activeSelf());
+    EXPECT_FALSE(GameObject::Find("HelicopterCamera"));
+    EXPECT_EQ(Errors(), "");
+}
+
 TEST_F(CityPlayTest, TheCarLyingOnItsSideRefusesTheOfficer) {
     VehiclePlayer* crashed = Vehicle("CrashedCar");
     ASSERT_LT(crashed->transform()->up().y, 0.1f);
