@@ -96,7 +96,6 @@ void GameManager::Awake() {
     if (!instance) instance.reset(this);
     ShowBannerIfEnabled();
     player.reset(engine::FindObjectOfType<Player>());
-    // Gameplay music is the shell's music singleton's business; the scene has none to switch.
     allSelectableVehicles.clear();
     for (VehicleSelect* marker : engine::FindObjectsOfType<VehicleSelect>()) allSelectableVehicles.emplace_back(marker);
 }

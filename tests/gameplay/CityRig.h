@@ -242,6 +242,7 @@ protected:
         engine::trace::StartCapture();
         BeforeLoad();
         Load([this] {
+            BuildFirst();
             city = BuildCity();
             BuildExtra();
         });
@@ -253,6 +254,7 @@ protected:
     }
     // Saved progress and services before the scene exists; objects added to the scene before Awake.
     virtual void BeforeLoad() {}
+    virtual void BuildFirst() {}
     virtual void BuildExtra() {}
     std::vector<std::string> DesignEvents() const {
         std::vector<std::string> out;

@@ -9,6 +9,8 @@
 #include "engine/store/PlayerPrefs.h"
 #include "gameplay/control/SceneRestartHook.h"
 #include "gameplay/missions/MissionData.h"
+#include "monetization/AdsManager.h"
+#include "monetization/AdsRemoteSettings.h"
 #include "packages/CarCameraView.h"
 
 namespace gameplay_test {
@@ -417,6 +419,34 @@ TEST_F(GameManagerTest, RestartingTheSceneUnsubscribesAtOnceAndTheReloadHasALive
     EXPECT_EQ(reloaded->uIManager->OnPlayerSitOnBike.count(), 1u);
     // Parked vehicles subscribe once first ridden: only the new controller listens.
     EXPECT_EQ(UIManager::OnPlayerSelectMission.count(), 1u);
+}
+
+}  // namespace
+}  // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// The kit's ad manager, alive before the city as it is after the splash scene.
+class GameManagerBannerTest : public GameManagerTest {
+protected:
+    void BeforeLoad() override { engine::PlayerPrefs::SetInt("UseLogs", 1); }
+    void BuildFirst() override { ads = Make("AdsManager")->AddComponent<game::AdsManager>(); }
+    void TearDown() override {
+        game::AdsManager::SetRemoteSettings(game::AdsRemoteSettings{});
+        GameManagerTest::TearDown();
+    }
+    game::AdsManager* ads = nullptr;
+};
+
+TEST_F(GameManagerBannerTest, TheBannerShownAtCreationIsHiddenOnDestructionEvenAfterTheSwitchTurnedOff) {
+    EXPECT_TRUE(ads->BannerStatus);
+    game::AdsRemoteSettings off;
+    off.ShowAdmobBanner = false;
+    game::AdsManager::SetRemoteSettings(off);
+    engine::Destroy(city.gm->gameObject());
+    engine_.StepFrame();
+    EXPECT_FALSE(ads->BannerStatus);
 }
 
 }  // namespace

@@ -265,6 +265,12 @@ TEST_F(UIManagerTest, QualityVolumesDriftAndSiren) {
     EXPECT_FALSE(lights->activeLight);
 }
 
+TEST_F(UIManagerTest, GoingBackToVehicleSelectionTakesTheControllersHandlersOffFirst) {
+    city.hud->LoadVehicleSelectionScene();
+    city.hud->OnPlayerSitOnBike(city.bike->VehicleGUID);
+    EXPECT_EQ(city.gm->playerController, PlayerControls::PoliceMan);
+}
+
 class UIManagerSchemeTest : public UIManagerTest {
 protected:
     void BeforeLoad() override {
@@ -346,6 +352,17 @@ TEST_F(UIManagerAdsTest, CallingTheVehicleAlreadyRiddenShowsTheNoticeAndAsksForN
     engine_.RunFrames(5);
     EXPECT_FALSE(ads->OnRewardComplete.IsSet());
     EXPECT_FALSE(Sent("MobilePurchaseCar"));
+}
+
+TEST_F(UIManagerAdsTest, ACalledCarWithoutItsVehiclePlayerStopsWithAnErrorAtFullCover) {
+    city.gm->m_Cars.emplace_back(Make("StreetProp", {5, 0, 40}));
+    city.hud->ReplaceWithCar(2);
+    AnswerRequest();
+    Reward();
+    engine_.RunSeconds(2.05f);
+    EXPECT_EQ(CountLogs(engine::LogType::Error, "or its VehiclePlayer is missing"), 1u);
+    EXPECT_EQ(city.gm->playerController, PlayerControls::PoliceMan);
+    EXPECT_FALSE(city.gm->IsFromMobile);
 }
 
 TEST_F(UIManagerAdsTest, ThePhonesHelicopterCallFromACarLeavesNoCarCameraOn) {
