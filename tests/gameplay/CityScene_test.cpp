@@ -14,8 +14,13 @@
 #include "gameplay/control/VehiclePlayer.h"
 #include "gameplay/control/VehicleSelect.h"
 #include "gameplay/control/WalkTowardsCarDoorHandler.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/UI.h"
+#include "gameplay/control/GameManager.h"
 #include "gameplay/hud/UIManager.h"
 #include "navigation/NavMesh.h"
+#include "packages/CarController.h"
+#include "shell/DataManager.h"
 
 namespace gameplay_test {
 namespace {
@@ -55,12 +60,13 @@ TEST_F(CitySceneTest, LoadsWithoutErrorsAndRegistersEveryVehicleParked) {
     EXPECT_EQ(Errors(), "");
     auto* registry = game::VehicleManager::Instance.get();
     ASSERT_NE(registry, nullptr);
-    EXPECT_EQ(registry->vehicleMap.size(), 5u);
+    EXPECT_EQ(registry->vehicleMap.size(), 6u);
     std::set<int> carNumbers;
     for (auto [name, type, tag] :
          {std::tuple{"PoliceCar", game::VehicleType::Car, "Vehicle"},
           std::tuple{"SportsCar", game::VehicleType::Car, "Vehicle"},
           std::tuple{"Suv", game::VehicleType::Car, "Vehicle"},
+          std::tuple{"CrashedCar", game::VehicleType::Car, "Vehicle"},
           std::tuple{"PoliceBike", game::VehicleType::Bike, "Bike"},
           std::tuple{"PoliceHelicopter", game::VehicleType::Helicopter, "Helicopter"}}) {
         VehiclePlayer* v = Vehicle(name);
@@ -80,7 +86,7 @@ TEST_F(CitySceneTest, LoadsWithoutErrorsAndRegistersEveryVehicleParked) {
         EXPECT_FALSE(v->WalkToCarNPC->activeSelf()) << name;
         EXPECT_FALSE(v->m_VehicleDriver->activeSelf()) << name;
     }
-    EXPECT_EQ(carNumbers, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(carNumbers, (std::set<int>{0, 1, 2, 3}));
     ASSERT_NE(GameObject::Find("PoliceOfficer")->GetComponent<game::Player>(), nullptr);
     const std::string dump = engine::DumpScenes().dump();
     for (const char* path : {"PoliceCar/WalkToCarNPC", "PoliceHelicopter/EntryTrigger", "City/CentralBlock"})
@@ -147,6 +153,122 @@ TEST_F(CitySceneTest, TheEnterTimelineEndsWithTheOfficersNotification) {
     EXPECT_EQ(ended.calls, 0);
     engine_.RunSeconds(0.2f);
     EXPECT_EQ(ended.calls, 1);
+}
+
+}  // namespace
+}  // namespace gameplay_test
+
+namespace gameplay_test {
+namespace {
+
+// The shipped city with its HUD: the officer walks under the axes to a car, enters, drives and leaves.
+class CityPlayTest : public CitySceneTest {
+protected:
+    void TearDown() override {
+        engine::Input::Reset();
+        CitySceneTest::TearDown();
+    }
+    static GameObject* Officer() { return engine::SceneManager::GetActiveScene()->FindPath("PoliceOfficer"); }
+    static game::GameManager* Gm() { return game::GameManager::instance.get(); }
+    static engine::Button* ButtonAt(const std::string& path) {
+        GameObject* go = engine::SceneManager::GetActiveScene()->FindPath(path);
+        return go ? go->GetComponent<engine::Button>() : nullptr;
+    }
+    void Hold(const std::string& axis, float value, float seconds) {
+        engine::Input::SetAxis(axis, value);
+        engine_.RunSeconds(seconds);
+        engine::Input::SetAxis(axis, 0.0f);
+    }
+};
+
+TEST_F(CityPlayTest, WalkToThePoliceCarEnterDriveAndLeave) {
+    game::DataManager::SetVehicleUnlocked("PoliceCar");
+    engine::Input::SetKey("shift", true);
+    Hold("Vertical", 1.0f, 2.4f);    // north, clear of the central block
+    Hold("Horizontal", 1.0f, 7.3f);  // east, level with the police car
+    Hold("Vertical", -1.0f, 2.0f);   // south, up to its side
+    engine::Input::SetKey("shift", false);
+    engine_.StepFrame();
+    VehiclePlayer* car = Vehicle("PoliceCar");
+    ASSERT_EQ(game::UIManager::enterIndexGUID, car->VehicleGUID) << "at " << Officer()->transform()->position();
+    ASSERT_TRUE(ButtonAt("Canvas/EnterButton")->Click());
+    EXPECT_FALSE(Officer()->activeSelf());
+    ASSERT_TRUE(engine_.RunUntil([&] { return Gm()->playerController == game::PlayerControls::CarControls; },
+                                 60 * 15));
+    EXPECT_TRUE(GameObject::Find("Canvas/CarControls") != nullptr);
+    const Vector3 parked = car->transform()->position();
+    Hold("Vertical", 1.0f, 5.0f);
+    engine_.RunSeconds(0.5f);
+    EXPECT_GT(Vector3::Distance(car->transform()->position(), parked), 15.0f);
+    EXPECT_GT(car->transform()->up().y, 0.9f);
+
+    ASSERT_TRUE(ButtonAt("Canvas/CarControls/LeaveCarButton")->Click());
+    EXPECT_TRUE(car->ExitTimeline->activeSelf());
+    engine_.RunSeconds(2.1f);
+    EXPECT_EQ(Gm()->playerController, game::PlayerControls::PoliceMan);
+    EXPECT_TRUE(Officer()->activeSelf());
+    EXPECT_LT(Vector3::Distance(Officer()->transform()->position(), car->m_OutDoorPosition->position()), 0.5f);
+    EXPECT_TRUE(GameObject::Find("Canvas/PoliceControls") != nullptr);
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(CityPlayTest, WalkToTheBikeRideItAndGetOff) {
+    game::DataManager::SetVehicleUnlocked("PoliceBike");
+    VehiclePlayer* bike = Vehicle("PoliceBike");
+    engine::Input::SetKey("shift", true);
+    Hold("Vertical", 1.0f, 2.2f);
+    Hold("Horizontal", -1.0f, 0.6f);
+    engine::Input::SetKey("shift", false);
+    engine_.StepFrame();
+    ASSERT_EQ(game::UIManager::enterIndexGUID, bike->VehicleGUID) << "at " << Officer()->transform()->position();
+    ASSERT_TRUE(ButtonAt("Canvas/EnterBikeButton")->Click());
+    EXPECT_EQ(Gm()->playerController, game::PlayerControls::BikeControls);
+    EXPECT_TRUE(GameObject::Find("BikeCamera") != nullptr);
+    EXPECT_TRUE(GameObject::Find("Canvas/BikeControls") != nullptr);
+    engine_.RunFrames(2);
+    ASSERT_TRUE(ButtonAt("Canvas/BikeControls/LeaveBikeButton")->Click());
+    EXPECT_EQ(Gm()->playerController, game::PlayerControls::PoliceMan);
+    EXPECT_TRUE(Officer()->activeSelf());
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(CityPlayTest, WalkToTheHelicopterBoardItAndGetOut) {
+    game::DataManager::SetVehicleUnlocked("PoliceHelicopter");
+    VehiclePlayer* heli = Vehicle("PoliceHelicopter");
+    engine::Input::SetKey("shift", true);
+    Hold("Vertical", 1.0f, 6.2f);
+    Hold("Horizontal", 1.0f, 10.0f);
+    engine::Input::SetKey("shift", false);
+    engine_.StepFrame();
+    ASSERT_EQ(game::UIManager::enterIndexGUID, heli->VehicleGUID) << "at " << Officer()->transform()->position();
+    ASSERT_TRUE(ButtonAt("Canvas/EnterHelicopterButton")->Click());
+    EXPECT_EQ(Gm()->playerController, game::PlayerControls::Helicopter);
+    EXPECT_TRUE(GameObject::Find("HelicopterCamera") != nullptr);
+    EXPECT_TRUE(GameObject::Find("Canvas/HelicopterControls") != nullptr);
+    engine_.RunFrames(2);
+    ASSERT_TRUE(ButtonAt("Canvas/HelicopterControls/LeaveHelicopterButton")->Click());
+    EXPECT_EQ(Gm()->playerController, game::PlayerControls::PoliceMan);
+    EXPECT_TRUE(Officer()->activeSelf());
+    EXPECT_FALSE(GameObject::Find("HelicopterCamera"));
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(CityPlayTest, TheCarLyingOnItsSideRefusesTheOfficer) {
+    VehiclePlayer* crashed = Vehicle("CrashedCar");
+    ASSERT_LT(crashed->transform()->up().y, 0.1f);
+    game::DataManager::SetVehicleUnlocked("CrashedCar");
+    engine::Input::SetKey("shift", true);
+    Hold("Vertical", -1.0f, 2.6f);  // south, up to its roof
+    engine::Input::SetKey("shift", false);
+    engine_.StepFrame();
+    ASSERT_EQ(game::UIManager::enterIndexGUID, crashed->VehicleGUID) << "at " << Officer()->transform()->position();
+    EXPECT_TRUE(ButtonAt("Canvas/EnterButton")->Click());
+    engine_.RunSeconds(1.0f);
+    EXPECT_TRUE(Officer()->activeSelf());
+    EXPECT_FALSE(Gm()->CurrentVehiclePlayer);
+    EXPECT_FALSE(crashed->WalkToCarNPC->activeSelf());
+    EXPECT_TRUE(GameObject::Find("Canvas/EnterButton") != nullptr);
+    EXPECT_TRUE(GameObject::Find("Canvas/PoliceControls") != nullptr);
 }
 
 }  // namespace

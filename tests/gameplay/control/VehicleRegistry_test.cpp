@@ -99,8 +99,9 @@ TEST_F(VehicleRegistryTest, ReloadingTheSceneDrawsNewGuidsAndForgetsTheOldOnes) 
     EXPECT_NE(newGuid, oldGuid);
     EXPECT_EQ(Registry()->GetVehicleByGUID(oldGuid), nullptr);
     EXPECT_EQ(Registry()->GetVehicleByGUID(newGuid), Vehicle("Taxi"));
-    // The old registry took its handler off the old HUD; the new one listens to the new HUD only.
-    EXPECT_EQ(GameManager::instance->uIManager->OnPlayerEnterInCar.count(), 1u);
+    // The old registry and controller took their handlers off the old HUD; the new ones listen to the
+    // new HUD only.
+    EXPECT_EQ(GameManager::instance->uIManager->OnPlayerEnterInCar.count(), 2u);
 }
 
 TEST_F(VehicleRegistryTest, InstanceIsTheVehicleCreatedLastNotTheRiddenOne) {

@@ -116,9 +116,13 @@ protected:
         for (const auto& m : manager->m_MissionData) out.push_back(m->gameObject()->name());
         return out;
     }
+    // The mission system's own design events (the scene controller sends its session event too).
     static std::vector<std::string> DesignEvents() {
         std::vector<std::string> out;
-        for (const auto& r : engine::trace::Captured("design_event")) out.push_back(r["id"].get<std::string>());
+        for (const auto& r : engine::trace::Captured("design_event")) {
+            std::string id = r["id"].get<std::string>();
+            if (id.rfind("GamePlayScene:Mission", 0) == 0) out.push_back(std::move(id));
+        }
         return out;
     }
     // A zone's mission accepted as the HUD does it: the vehicle hands it over, then the accept.
