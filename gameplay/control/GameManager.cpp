@@ -18,6 +18,7 @@
 #include "gameplay/control/VehicleSelect.h"
 #include "gameplay/hud/UIManager.h"
 #include "gameplay/missions/MissionData.h"
+#include "shell/MusicManager.h"
 #include "gameplay/missions/MissionManager.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AdsRemoteSettings.h"
@@ -96,6 +97,10 @@ void GameManager::Awake() {
     if (!instance) instance.reset(this);
     ShowBannerIfEnabled();
     player.reset(engine::FindObjectOfType<Player>());
+    if (MusicManager::Instance) {
+        MusicManager::Instance->StopMusic();
+        if (MusicManager* music = MusicManager::Instance.get()) music->PlayMusic(music->gameplayMusic);
+    }
     allSelectableVehicles.clear();
     for (VehicleSelect* marker : engine::FindObjectsOfType<VehicleSelect>()) allSelectableVehicles.emplace_back(marker);
 }

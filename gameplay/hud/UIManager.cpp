@@ -20,6 +20,7 @@
 #include "packages/CarDashboardDisplay.h"
 #include "packages/ThirdPersonCamera.h"
 #include "packages/TouchDrivingButtons.h"
+#include "shell/SoundManager.h"
 #include "shell/DataManager.h"
 
 namespace game {
@@ -548,7 +549,7 @@ void UIManager::SettingOk() {
 }
 
 // The click sound belongs to the scene's sound manager; a city without one clicks silently.
-void UIManager::Click() {}
+void UIManager::Click() { SoundManager::Click(0.65f); }
 
 void UIManager::TintChoice(const std::vector<engine::Ref<engine::Image>>& images, int index) {
     for (auto& img : images)
