@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "engine/content/ComponentRegistry.h"
@@ -404,7 +405,12 @@ std::shared_ptr<Prefab> Resources::Load(const std::string& path, std::string* er
 
 void Resources::ClearCache() { PrefabCache().clear(); }
 
-GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent) {
+namespace {
+
+// One construction pass for a prefab instance, so every Awake sees the clone whole; `place` poses the
+// root before that pass ends.
+GameObject* InstantiateClone(const std::shared_ptr<Prefab>& prefab, Transform* parent,
+                             const std::function<void(GameObject*)>& place) {
     if (!prefab) {
         Debug::LogError("Instantiate: the prefab is none");
         return nullptr;
@@ -419,26 +425,22 @@ GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent
         return nullptr;
     }
     root->set_name(root->name() + "(Clone)");
+    if (place) place(root);
     e.EndConstruction({root});
     return root;
 }
 
+}  // namespace
+
+GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Transform* parent) {
+    return InstantiateClone(prefab, parent, {});
+}
+
 GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Vector3 position, Quaternion rotation,
                         Transform* parent) {
-    if (!prefab) return Instantiate(prefab, parent);
-    Engine& e = Engine::Current();
-    e.BeginConstruction();
-    std::string error;
-    GameObject* root = Instantiate(prefab, parent, "", &error);
-    if (!root) {
-        e.EndConstruction({});
-        Debug::LogError("Instantiate(\"" + prefab->path() + "\"): " + error);
-        return nullptr;
-    }
-    root->set_name(root->name() + "(Clone)");
-    root->transform()->SetPositionAndRotation(position, rotation);
-    e.EndConstruction({root});
-    return root;
+    return InstantiateClone(prefab, parent, [&](GameObject* root) {
+        root->transform()->SetPositionAndRotation(position, rotation);
+    });
 }
 
 }  // namespace engine
