@@ -56,7 +56,7 @@ bool ParseNetworkMode(const std::string& s, platform::NetworkMode* out) {
 std::string Usage() {
     return "usage: citypatrol [--headless] [--seconds S] [--fps N] [--script FILE] [--trace FILE]\n"
            "                  [--data-dir DIR] [--remote-config FILE|URL] [--network online|offline|probe]\n"
-           "                  [--seed N] [--dump-scene] [--content DIR]\n";
+           "                  [--seed N] [--dump-scene] [--content DIR] [--list-components]\n";
 }
 
 std::string DefaultDataDir() {
@@ -82,6 +82,8 @@ bool ParseArgs(const std::vector<std::string>& args, RunnerOptions* o, std::stri
             o->headless = true;
         } else if (a == "--dump-scene") {
             o->dumpScene = true;
+        } else if (a == "--list-components") {
+            o->listComponents = true;
         } else if (a == "--help" || a == "-h") {
             o->help = true;
         } else if (a == "--seconds") {

@@ -19,6 +19,7 @@ struct RunnerOptions {
     std::string contentDir;
     int seed = 0;
     bool dumpScene = false;
+    bool listComponents = false;
     bool help = false;
 };
 

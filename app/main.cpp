@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "Runner.h"
+#include "engine/content/ComponentRegistry.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -12,6 +13,11 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << app::Usage();
+        return 0;
+    }
+    if (options.listComponents) {
+        // Every type registered by the static initialisers linked into this executable.
+        for (const std::string& name : engine::ComponentRegistry::Instance().Names()) std::cout << name << "\n";
         return 0;
     }
     return app::Run(options);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -228,6 +229,20 @@ TEST_F(RunnerProcess, ABadServiceSettingsFileFailsNamingIt) {
         EXPECT_NE(Read(dir / "err.txt").find((dir / "content" / file).string()), std::string::npos)
             << Read(dir / "err.txt");
     }
+}
+
+// The registry is filled by static initialisers: a type whose object file is not linked in is absent.
+TEST_F(RunnerProcess, ListsEveryRegisteredComponentType) {
+    std::string out;
+    ASSERT_EQ(Run("--list-components", &out), 0) << Read(dir / "err.txt");
+    std::vector<std::string> names;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) names.push_back(line);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    // One type from each layer that registers components.
+    for (const char* type : {"Button", "Camera", "Rigidbody", "NavMeshAgent", "CarController", "BootstrapLoader",
+                             "GameManager"})
+        EXPECT_NE(std::find(names.begin(), names.end(), type), names.end()) << type;
 }
 
 TEST_F(RunnerProcess, UnknownFlagIsAnError) {
