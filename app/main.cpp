@@ -8,11 +8,15 @@ int main(int argc, char** argv) {
     app::RunnerOptions options;
     std::string error;
     if (!app::ParseArgs(args, &options, &error)) {
-        std::cerr << "citypatrol: " << error << "\n" << app::Usage();
+        std::cerr << "citypatrol: " << error << "\n" << "Run with --help for every flag.\n";
         return 2;
     }
     if (options.help) {
         std::cout << app::Usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << app::VersionText() << "\n";
         return 0;
     }
     if (options.listComponents) {

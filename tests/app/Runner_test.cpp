@@ -40,7 +40,9 @@ TEST(RunnerArgs, BadFlagsAreNamed) {
     } cases[] = {
         {{"--bogus"}, "--bogus"},        {{"--seconds"}, "--seconds"},     {{"--seconds", "soon"}, "soon"},
         {{"--seconds", "-1"}, "-1"},     {{"--fps", "0"}, "--fps"},        {{"--fps", "60.5"}, "60.5"},
-        {{"--seed", "x"}, "--seed"},     {{"--trace"}, "--trace"},
+        {{"--seed", "x"}, "--seed"},     {{"--trace"}, "--trace"},         {{"--seconds", "1e400"}, "1e400"},
+        {{"--data-dir", ""}, "--data-dir"}, {{"--content="}, "--content"}, {{"--scene", ""}, "--scene"},
+        {{"--seed", "2147483648"}, "--seed"},
     };
     for (const auto& c : cases) {
         app::RunnerOptions o;
@@ -48,6 +50,54 @@ TEST(RunnerArgs, BadFlagsAreNamed) {
         EXPECT_FALSE(app::ParseArgs(c.args, &o, &err)) << c.args[0];
         EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
     }
+}
+
+TEST(RunnerArgs, EqualsAndSpaceFormsAgree) {
+    const std::vector<std::pair<std::string, std::string>> flags = {
+        {"--seconds", "2.5"}, {"--fps", "30"},        {"--script", "my script.txt"}, {"--data-dir", "/tmp/d"},
+        {"--seed", "-7"},     {"--scene", "New Environment"}, {"--network", "offline"}, {"--content", "c"}};
+    app::RunnerOptions spaced, joined;
+    std::vector<std::string> a, b;
+    for (auto& [flag, value] : flags) {
+        a.insert(a.end(), {flag, value});
+        b.push_back(flag + "=" + value);
+    }
+    std::string err;
+    ASSERT_TRUE(app::ParseArgs(a, &spaced, &err)) << err;
+    ASSERT_TRUE(app::ParseArgs(b, &joined, &err)) << err;
+    EXPECT_EQ(joined.seconds, 2.5);
+    EXPECT_EQ(joined.fps, 30);
+    EXPECT_EQ(joined.script, "my script.txt");
+    EXPECT_EQ(joined.seed, -7);
+    EXPECT_EQ(joined.scene, "New Environment");
+    EXPECT_EQ(joined.network, platform::NetworkMode::Offline);
+    EXPECT_EQ(joined.contentDir, spaced.contentDir);
+    EXPECT_EQ(joined.dataDir, spaced.dataDir);
+    EXPECT_EQ(joined.scene, spaced.scene);
+}
+
+TEST(RunnerArgs, HelpAndVersionParseAsRequests) {
+    for (const char* flag : {"--help", "-h"}) {
+        app::RunnerOptions o;
+        std::string err;
+        ASSERT_TRUE(app::ParseArgs({"--seconds", "1", flag}, &o, &err)) << err;
+        EXPECT_TRUE(o.help) << flag;
+    }
+    app::RunnerOptions o;
+    std::string err;
+    ASSERT_TRUE(app::ParseArgs({"--version"}, &o, &err)) << err;
+    EXPECT_TRUE(o.version);
+    EXPECT_EQ(app::VersionText(), "citypatrol 1.0.0");
+}
+
+TEST(RunnerArgs, HelpListsEveryFlagAndTheExitCodes) {
+    const std::string help = app::Usage();
+    for (const char* flag : {"--help", "--version", "--headless", "--seconds S", "--fps N", "--script FILE",
+                             "--trace FILE", "--data-dir DIR", "--remote-config FILE|URL", "--network", "--seed N",
+                             "--scene NAME", "--content DIR", "--dump-scene", "--list-components"})
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+    for (const char* code : {"Exit codes:", "\n  0  ", "\n  2  ", "\n  3  "})
+        EXPECT_NE(help.find(code), std::string::npos) << code;
 }
 
 TEST(RunnerScript, ParsesCommands) {
@@ -243,6 +293,14 @@ TEST_F(RunnerProcess, ListsEveryRegisteredComponentType) {
     for (const char* type : {"Button", "Camera", "Rigidbody", "NavMeshAgent", "CarController", "BootstrapLoader",
                              "GameManager"})
         EXPECT_NE(std::find(names.begin(), names.end(), type), names.end()) << type;
+}
+
+TEST_F(RunnerProcess, HelpAndVersionExitZero) {
+    std::string out;
+    ASSERT_EQ(Run("--version", &out), 0);
+    EXPECT_EQ(out, "citypatrol 1.0.0\n");
+    ASSERT_EQ(Run("--help", &out), 0);
+    EXPECT_NE(out.find("Exit codes:"), std::string::npos);
 }
 
 TEST_F(RunnerProcess, UnknownFlagIsAnError) {
