@@ -1,19 +1,27 @@
 #include "Runner.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <unistd.h>
 
 #include "HeadlessDriver.h"
+#include "SceneWatch.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
 #include "ServiceStandIns.h"
 #include "WallClockDriver.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneDump.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -22,78 +30,184 @@
 #endif
 
 namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Error(const std::string& message) {
+    std::cerr << "citypatrol: " << message << "\n";
+    return 2;
+}
+
+// The whole of a text file, or false with the reason ("no such file", "is a folder", ...).
+bool ReadTextFile(const std::string& path, std::string* text, std::string* why) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        *why = "is a folder, not a file";
+        return false;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    *text = ss.str();
+    return true;
+}
+
+// The content next to an installed executable (<prefix>/bin/citypatrol and
+// <prefix>/share/citypatrol), else the source tree's content the build was made from.
+std::string DefaultContentDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = exe.parent_path().parent_path() / "share" / "citypatrol";
+        if (fs::is_regular_file(installed / "settings" / "project.json", ec)) return installed.string();
+    }
+    return CITYPATROL_CONTENT_DIR;
+}
+
+std::string BuildList() {
+    std::string names;
+    for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
+        names += (i ? ", '" : "'") + engine::SceneManager::GetSceneNameByBuildIndex(i) + "'";
+    return names;
+}
+
+bool HasDisplay() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* d = std::getenv(v); d && *d) return true;
+    return false;
+}
+
+// A fresh folder for one headless run's saved progress, removed at the end.
+class TemporaryFolder {
+public:
+    bool Create(std::string* why) {
+        std::string pattern = (fs::temp_directory_path() / "citypatrol-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            *why = std::strerror(errno);
+            return false;
+        }
+        path_ = pattern;
+        return true;
+    }
+    ~TemporaryFolder() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
 
 int Run(const RunnerOptions& opt) {
+    std::string error, why;
     std::vector<ScriptCommand> script;
     if (!opt.script.empty()) {
-        std::ifstream in(opt.script);
-        if (!in) {
-            std::cerr << "citypatrol: cannot read script " << opt.script << "\n";
-            return 2;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string error;
-        if (!ParseScript(ss.str(), opt.script, &script, &error)) {
-            std::cerr << "citypatrol: " << error << "\n";
-            return 2;
-        }
+        std::string text;
+        if (!ReadTextFile(opt.script, &text, &why)) return Error("cannot read script '" + opt.script + "': " + why);
+        if (!ParseScript(text, opt.script, &script, &error)) return Error(error);
     }
-    if (!opt.trace.empty() && !engine::trace::OpenFile(opt.trace)) {
-        std::cerr << "citypatrol: cannot write trace file " << opt.trace << "\n";
-        return 2;
-    }
+
     engine::Debug::SetEcho(true);
 
-    engine::Content::SetRoot(opt.contentDir.empty() ? CITYPATROL_CONTENT_DIR : opt.contentDir);
-    std::string error;
-    if (!engine::Content::LoadProject(&error)) {
-        std::cerr << "citypatrol: " << error << "\n";
-        return 2;
+    const std::string contentDir = opt.contentDir.empty() ? DefaultContentDir() : opt.contentDir;
+    std::error_code ec;
+    if (!fs::is_directory(contentDir, ec))
+        return Error("content folder '" + contentDir + "': " +
+                     (fs::exists(contentDir, ec) ? "is not a folder" : std::strerror(ENOENT)));
+    engine::Content::SetRoot(contentDir);
+    if (!engine::Content::LoadProject(&error)) return Error(error);
+    // Scene names are known now: a name the build lacks is a bad flag or a bad line, not a run-time surprise.
+    if (!opt.scene.empty() && engine::SceneManager::GetBuildIndexByName(opt.scene) < 0)
+        return Error("--scene: no scene '" + opt.scene + "' in the build; it has " + BuildList());
+    for (const auto& c : script) {
+        if ((c.kind == ScriptCommand::Kind::Load || c.kind == ScriptCommand::Kind::WaitScene) &&
+            engine::SceneManager::GetBuildIndexByName(c.target) < 0)
+            return Error(opt.script + ":" + std::to_string(c.line) + ": no scene '" + c.target +
+                         "' in the build; it has " + BuildList());
+    }
+    if (!opt.remoteConfig.empty() && opt.remoteConfig.find("://") == std::string::npos) {
+        std::string text;
+        if (!ReadTextFile(opt.remoteConfig, &text, &why))
+            return Error("--remote-config: cannot read '" + opt.remoteConfig + "': " + why);
     }
 
-    std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
-    auto store = engine::SqliteKeyValueStore::Open(dataDir, &error);
-    if (!store) {
-        std::cerr << "citypatrol: saved progress unavailable: " << error << "\n";
-        return 2;
+    if (!opt.trace.empty()) {
+        if (fs::is_directory(opt.trace, ec)) return Error("cannot write trace '" + opt.trace + "': is a folder");
+        errno = 0;
+        if (!engine::trace::OpenFile(opt.trace))
+            return Error("cannot write trace '" + opt.trace + "': " + std::strerror(errno ? errno : EACCES));
     }
+
+    // Without a display there is nothing to show a window on.
+    const bool noDisplay = !opt.headless && !HasDisplay();
+    const bool headless = opt.headless || noDisplay;
+    if (noDisplay) std::cerr << "citypatrol: no display (DISPLAY and WAYLAND_DISPLAY unset): running headless\n";
+
+    // A headless run is automation: it never reads or writes the player's saved progress by default.
+    TemporaryFolder scratch;
+    std::string dataDir = opt.dataDir;
+    if (dataDir.empty() && headless) {
+        if (!scratch.Create(&why)) return Error("cannot create a temporary data folder: " + why);
+        dataDir = scratch.path();
+    } else if (dataDir.empty()) {
+        dataDir = DefaultDataDir();
+    }
+    auto store = engine::SqliteKeyValueStore::Open(dataDir, &error);
+    if (!store) return Error("saved progress unavailable: " + error);
     ServiceStandIns::Settings serviceSettings;
     if (!ServiceStandIns::LoadSettings(engine::Content::Root(), opt.network, opt.remoteConfig, &serviceSettings,
-                                       &error)) {
-        std::cerr << "citypatrol: " << error << "\n";
-        return 2;
-    }
+                                       &error))
+        return Error(error);
 
     engine::Engine::Options eo;
     eo.frameTime = 1.0f / static_cast<float>(opt.fps);
     eo.seed = opt.seed;
     eo.store = store.get();
-    if (!opt.headless) eo.clock = std::make_unique<engine::SystemClock>();
+    if (!headless) eo.clock = std::make_unique<engine::SystemClock>();
     int exitCode = 0;
+    std::string summary;
     {
+        SceneWatch scenes;
         engine::Engine engine(std::move(eo));
         // Declared after the engine, so it goes first.
-        ServiceStandIns services(engine, std::move(serviceSettings), opt.seed, opt.headless);
+        ServiceStandIns services(engine, std::move(serviceSettings), opt.seed, headless);
         std::unique_ptr<FrameDriver> driver;
-        if (opt.headless)
+        if (headless)
             driver = std::make_unique<HeadlessDriver>(engine, services);
         else
             driver = std::make_unique<WallClockDriver>(engine);
-        engine::trace::Emit("runner_start", {{"headless", opt.headless}, {"fps", opt.fps}, {"seed", opt.seed}});
-        if (!engine.Boot(0)) {
-            std::cerr << "citypatrol: the boot scene failed to load\n";
-            return 2;
-        }
+        engine::trace::Emit("runner_start", {{"headless", headless},
+                                             {"fps", opt.fps},
+                                             {"seed", opt.seed},
+                                             {"version", engine::Application::version}});
+        if (!engine.Boot(0)) return Error("the boot scene failed to load");
+        // The boot scene asks for its next scene as it wakes; a later request in the same frame wins.
+        if (!opt.scene.empty()) engine::SceneManager::LoadScene(opt.scene);
         const double limit = opt.seconds >= 0 ? opt.seconds : (script.empty() ? 10.0 : -1.0);
-        ScriptPlayer player(engine, *driver, services, opt.script, limit);
-        exitCode = player.Play(script);
-        if (!exitCode) player.RunOut();
+        ScriptPlayer player(engine, *driver, services, scenes, opt.script, limit);
+        exitCode = player.Run(script);
         if (opt.dumpScene) std::cout << engine::DumpScenes().dump(2) << "\n";
-        engine::trace::Emit("runner_stop", {{"frames", engine.frameCount()}});
+        engine::trace::Emit("runner_stop", {{"frames", engine.frameCount()}, {"reason", player.reason()}});
+        summary = driver->Mode() + (noDisplay ? " (no display)" : "") + ", " + std::to_string(scenes.loaded()) +
+                  (scenes.loaded() == 1 ? " scene" : " scenes") + " loaded, " +
+                  std::to_string(engine.frameCount()) + " frames, stopped: " + player.reason();
     }
     store->Save();
     engine::trace::Close();
+    // Last, after the game's own farewells.
+    std::cerr << "citypatrol: " << summary << "\n";
     return exitCode;
 }
 
