@@ -28,6 +28,9 @@
 #ifndef CITYPATROL_CONTENT_DIR
 #define CITYPATROL_CONTENT_DIR "content"
 #endif
+#ifndef CITYPATROL_INSTALLED_CONTENT
+#define CITYPATROL_INSTALLED_CONTENT "../share/citypatrol"
+#endif
 
 namespace app {
 namespace {
@@ -67,7 +70,7 @@ std::string DefaultContentDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        fs::path installed = exe.parent_path().parent_path() / "share" / "citypatrol";
+        fs::path installed = (exe.parent_path() / CITYPATROL_INSTALLED_CONTENT).lexically_normal();
         if (fs::is_regular_file(installed / "settings" / "project.json", ec)) return installed.string();
     }
     return CITYPATROL_CONTENT_DIR;
@@ -191,7 +194,8 @@ int Run(const RunnerOptions& opt) {
         engine::trace::Emit("runner_start", {{"headless", headless},
                                              {"fps", opt.fps},
                                              {"seed", opt.seed},
-                                             {"version", engine::Application::version}});
+                                             {"version", engine::Application::version},
+                                             {"content", engine::Content::Root()}});
         if (!engine.Boot(0)) return Error("the boot scene failed to load");
         // The boot scene asks for its next scene as it wakes; a later request in the same frame wins.
         if (!opt.scene.empty()) engine::SceneManager::LoadScene(opt.scene);

@@ -385,6 +385,22 @@ TEST_F(RunnerProcess, AMissingRemoteConfigFileIsAnErrorWithTheReason) {
         << Err();
 }
 
+TEST_F(RunnerProcess, AnInstalledGameFindsItsContentBesideIt) {
+    const fs::path prefix = dir / "prefix";
+    const std::string install = std::string(CITYPATROL_CMAKE) + " --install " + CITYPATROL_BINARY_DIR + " --prefix " +
+                                prefix.string() + " > " + (dir / "install.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << Read(dir / "install.txt");
+    ASSERT_TRUE(fs::is_regular_file(prefix / "share/citypatrol/settings/project.json"));
+    // From another working folder, as a player would start it.
+    const std::string run = "cd / && " + (prefix / "bin/citypatrol").string() + " --headless --seconds 0.1 --trace " +
+                            (dir / "t.jsonl").string() + " 2> " + (dir / "err.txt").string();
+    ASSERT_EQ(WEXITSTATUS(std::system(run.c_str())), 0) << Err();
+    auto start = Trace("runner_start");
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_EQ(start[0]["content"], (prefix / "share/citypatrol").string());
+    EXPECT_EQ(Trace("scene_loaded").size(), 2u);
+}
+
 TEST_F(RunnerProcess, UnknownFlagIsAnError) {
     EXPECT_EQ(Run("--turbo"), 2);
     EXPECT_NE(Read(dir / "err.txt").find("--turbo"), std::string::npos);
