@@ -406,8 +406,8 @@ TEST_F(RunnerProcess, UnknownFlagIsAnError) {
     EXPECT_NE(Read(dir / "err.txt").find("--turbo"), std::string::npos);
 }
 
-// A content folder of four small scenes: Boot hands over to Menu (a button, a slider and a label);
-// Far is empty; Broken names a component type that does not exist.
+// A content folder of small scenes: Boot hands over to Menu (a button, a slider and a label);
+// Far is empty; Broken names a component type that does not exist; in Fall a body falls.
 class RunnerFixture : public RunnerProcess {
 protected:
     void SetUp() override {
@@ -419,7 +419,8 @@ protected:
             fs::copy_file(fs::path(CITYPATROL_CONTENT_DIR) / f, content / f);
         Write("settings/project.json", R"({"layers": {}, "buildList": [
             {"name": "Boot", "file": "Boot.json"}, {"name": "Menu", "file": "Menu.json"},
-            {"name": "Far", "file": "Far.json"}, {"name": "Broken", "file": "Broken.json"}]})");
+            {"name": "Far", "file": "Far.json"}, {"name": "Broken", "file": "Broken.json"},
+            {"name": "Fall", "file": "Fall.json"}]})");
         Write("scenes/Boot.json",
               R"({"objects": [{"name": "Bootstrap", "components": [{"type": "BootstrapLoader", "splashSceneName": "Menu"}]}]})");
         Write("scenes/Menu.json", R"({"objects": [{"name": "Canvas", "children": [
@@ -428,6 +429,8 @@ protected:
             {"name": "Label", "components": [{"type": "Text", "text": "hello"}]}]}]})");
         Write("scenes/Far.json", R"({"objects": []})");
         Write("scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})");
+        Write("scenes/Fall.json", R"({"objects": [{"name": "Ball", "position": [0, 100, 0], "components": [
+            {"type": "Rigidbody", "mass": 2, "useGravity": true}]}]})");
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(content / name) << text; }
     int Play(const std::string& script, const std::string& more = "") {
@@ -452,7 +455,7 @@ TEST_F(RunnerFixture, SceneFlagHandsOverFromBoot) {
 
 TEST_F(RunnerFixture, AnUnknownSceneListsTheBuild) {
     EXPECT_EQ(Run("--content " + content.string() + " --scene Nowhere"), 2);
-    EXPECT_NE(Err().find("--scene: no scene 'Nowhere' in the build; it has 'Boot', 'Menu', 'Far', 'Broken'"),
+    EXPECT_NE(Err().find("--scene: no scene 'Nowhere' in the build; it has 'Boot', 'Menu', 'Far', 'Broken', 'Fall'"),
               std::string::npos)
         << Err();
 }
@@ -506,6 +509,19 @@ TEST_F(RunnerFixture, ScriptDrivesScenesAndTracesEveryInput) {
               std::string::npos)
         << Read(dir / "t.jsonl");
     EXPECT_NE(LastLine().find("stopped: quit on line 13"), std::string::npos) << LastLine();
+}
+
+TEST_F(RunnerFixture, TheDumpShowsABodysVelocity) {
+    std::string out;
+    ASSERT_EQ(Run("--content " + content.string() + " --scene Fall --seconds 0.5 --dump-scene", &out), 0) << Err();
+    auto dump = nlohmann::json::parse(out);
+    ASSERT_EQ(dump[0]["scene"], "Fall");
+    const auto& ball = dump[0]["objects"][0];
+    const auto& body = ball["components"][0];
+    ASSERT_EQ(body["type"], "Rigidbody");
+    EXPECT_EQ(body["fields"]["mass"], 2.0);
+    EXPECT_LT(body["velocity"][1].get<double>(), -1.0) << body.dump();
+    EXPECT_LT(ball["position"][1].get<double>(), 100.0);
 }
 
 TEST_F(RunnerFixture, FileErrorsSayWhy) {
