@@ -1,30 +1,9 @@
 #pragma once
-#include <string>
-#include <vector>
-
-#include "services/connectivity/NetworkMode.h"
+// One run of the game from the command line: content, saved progress, the service stand-ins,
+// the frame driver and the script.
+#include "Options.h"
 
 namespace app {
-
-struct RunnerOptions {
-    bool headless = false;
-    double seconds = -1;  // < 0: until the script ends (or 10 s headless without a script)
-    int fps = 60;
-    std::string script;
-    std::string trace;
-    std::string dataDir;
-    std::string remoteConfig;  // a file or an http(s) URL; empty: the shipped defaults
-    platform::NetworkMode network = platform::NetworkMode::Online;
-    std::string contentDir;
-    int seed = 0;
-    bool dumpScene = false;
-    bool help = false;
-};
-
-// Parses argv; a bad flag is an error naming it.
-bool ParseArgs(const std::vector<std::string>& args, RunnerOptions* out, std::string* error);
-std::string Usage();
-std::string DefaultDataDir();
 
 // Runs the game; returns the process exit code.
 int Run(const RunnerOptions& options);

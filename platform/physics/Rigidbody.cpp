@@ -14,7 +14,12 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("constraints", &Rigidbody::constraints)
         .Field("interpolation", &Rigidbody::interpolation)
-        .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity);
+        .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
+        .Dump([](const Rigidbody& r, nlohmann::json& out) {
+            Vector3 v = r.velocity(), w = r.angularVelocity();
+            out["velocity"] = {v.x, v.y, v.z};
+            out["angularVelocity"] = {w.x, w.y, w.z};
+        });
 }
 ENGINE_REGISTER_COMPONENT(Rigidbody);
 

@@ -1,120 +1,19 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "Runner.h"
-#include "Script.h"
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-TEST(RunnerArgs, ParsesEveryFlag) {
-    app::RunnerOptions o;
-    std::string err;
-    ASSERT_TRUE(app::ParseArgs({"--headless", "--seconds", "2.5", "--fps", "30", "--script", "s.txt", "--trace",
-                                "t.jsonl", "--data-dir", "/tmp/d", "--remote-config", "rc.json", "--seed", "-7",
-                                "--dump-scene"},
-                               &o, &err))
-        << err;
-    EXPECT_TRUE(o.headless);
-    EXPECT_DOUBLE_EQ(o.seconds, 2.5);
-    EXPECT_EQ(o.fps, 30);
-    EXPECT_EQ(o.script, "s.txt");
-    EXPECT_EQ(o.trace, "t.jsonl");
-    EXPECT_EQ(o.dataDir, "/tmp/d");
-    EXPECT_EQ(o.remoteConfig, "rc.json");
-    EXPECT_EQ(o.seed, -7);
-    EXPECT_TRUE(o.dumpScene);
-}
-
-TEST(RunnerArgs, BadFlagsAreNamed) {
-    struct Case {
-        std::vector<std::string> args;
-        const char* mentions;
-    } cases[] = {
-        {{"--bogus"}, "--bogus"},        {{"--seconds"}, "--seconds"},     {{"--seconds", "soon"}, "soon"},
-        {{"--seconds", "-1"}, "-1"},     {{"--fps", "0"}, "--fps"},        {{"--fps", "60.5"}, "60.5"},
-        {{"--seed", "x"}, "--seed"},     {{"--trace"}, "--trace"},
-    };
-    for (const auto& c : cases) {
-        app::RunnerOptions o;
-        std::string err;
-        EXPECT_FALSE(app::ParseArgs(c.args, &o, &err)) << c.args[0];
-        EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
-    }
-}
-
-TEST(RunnerScript, ParsesCommands) {
-    std::vector<app::ScriptCommand> cmds;
-    std::string err;
-    ASSERT_TRUE(app::ParseScript("# warm up\nwait 1.5\nframes 3\ntap Canvas/Menu Panel/Play\n\n"
-                                 "slider Canvas/Settings/Sound 0.25\nkey W press\naxis Horizontal -1\n"
-                                 "touch 0 began 10 20\nquit\n",
-                                 "s.txt", &cmds, &err))
-        << err;
-    ASSERT_EQ(cmds.size(), 8u);
-    EXPECT_EQ(cmds[0].kind, app::ScriptCommand::Kind::Wait);
-    EXPECT_DOUBLE_EQ(cmds[0].number, 1.5);
-    EXPECT_EQ(cmds[0].line, 2);
-    EXPECT_EQ(cmds[2].target, "Canvas/Menu Panel/Play");
-    EXPECT_EQ(cmds[3].target, "Canvas/Settings/Sound");
-    EXPECT_DOUBLE_EQ(cmds[3].number, 0.25);
-    EXPECT_EQ(cmds[4].arg, "press");
-    EXPECT_DOUBLE_EQ(cmds[5].number, -1);
-    EXPECT_EQ(cmds[6].arg, "began");
-    EXPECT_EQ(cmds[7].kind, app::ScriptCommand::Kind::Quit);
-}
-
-TEST(RunnerScript, ABadLineNamesItsNumber) {
-    struct Case {
-        const char* text;
-        const char* where;
-    } cases[] = {
-        {"wait 1\njump 3\n", "s.txt:2:"}, {"wait soon\n", "s.txt:1:"},     {"frames 1.5\n", "s.txt:1:"},
-        {"\n\ntap\n", "s.txt:3:"},        {"key W sideways\n", "s.txt:1:"}, {"touch 0 began 1\n", "s.txt:1:"},
-        {"wait -2\n", "s.txt:1:"},        {"quit now\n", "s.txt:1:"},
-    };
-    for (const auto& c : cases) {
-        std::vector<app::ScriptCommand> cmds;
-        std::string err;
-        EXPECT_FALSE(app::ParseScript(c.text, "s.txt", &cmds, &err)) << c.text;
-        EXPECT_EQ(err.rfind(c.where, 0), 0u) << err;
-    }
-}
-
-TEST(RunnerScript, AppLines) {
-    struct Case {
-        const char* text;
-        const char* state;  // nullptr: refused on line 2
-    } cases[] = {
-        {"wait 1\napp background\n", "background"},
-        {"wait 1\n  app   foreground  \n", "foreground"},
-        {"wait 1\napp\n", nullptr},
-        {"wait 1\napp Background\n", nullptr},
-        {"wait 1\napp sleep\n", nullptr},
-        {"wait 1\napp background now\n", nullptr},
-    };
-    for (const auto& c : cases) {
-        std::vector<app::ScriptCommand> cmds;
-        std::string err;
-        bool ok = app::ParseScript(c.text, "s.txt", &cmds, &err);
-        if (!c.state) {
-            EXPECT_FALSE(ok) << c.text;
-            EXPECT_EQ(err.rfind("s.txt:2: app takes background or foreground", 0), 0u) << err;
-            continue;
-        }
-        ASSERT_TRUE(ok) << c.text << ": " << err;
-        ASSERT_EQ(cmds.size(), 2u);
-        EXPECT_EQ(cmds[1].kind, app::ScriptCommand::Kind::App);
-        EXPECT_EQ(cmds[1].arg, c.state);
-        EXPECT_EQ(cmds[1].line, 2);
-    }
-}
 
 // The real executable, headless, as the README runs it.
 class RunnerProcess : public ::testing::Test {
@@ -127,11 +26,23 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     int Run(const std::string& args, std::string* out = nullptr) {
-        std::string cmd = std::string(CITYPATROL_EXE) + " --headless --data-dir " + (dir / "data").string() + " " +
-                          args + " > " + (dir / "out.txt").string() + " 2> " + (dir / "err.txt").string();
+        return RunAs("", "--headless --data-dir " + (dir / "data").string() + " " + args, out);
+    }
+    // env: assignments put before the command; args: every flag.
+    int RunAs(const std::string& env, const std::string& args, std::string* out = nullptr) {
+        std::string cmd = env + " " + std::string(CITYPATROL_EXE) + " " + args + " > " + (dir / "out.txt").string() +
+                          " 2> " + (dir / "err.txt").string();
         int rc = std::system(cmd.c_str());
         if (out) *out = Read(dir / "out.txt");
         return WEXITSTATUS(rc);
+    }
+    std::string Err() { return Read(dir / "err.txt"); }
+    // The runner's last line on stderr.
+    std::string LastLine() {
+        std::string err = Err(), last;
+        std::istringstream in(err);
+        for (std::string line; std::getline(in, line);) last = line;
+        return last;
     }
     static std::string Read(const fs::path& p) {
         std::ifstream in(p);
@@ -198,9 +109,9 @@ TEST_F(RunnerProcess, AppCommandsSendTheGameToTheBackgroundAndBack) {
 
 // The services are installed for every run; unusual network and remote-config choices still boot.
 TEST_F(RunnerProcess, NetworkAndRemoteConfigChoicesStillBoot) {
-    const std::string missing = (dir / "no-such-config.json").string();
+    std::ofstream(dir / "rc.json") << "{}";
     for (const std::string& flags : std::vector<std::string>{
-             "--network offline", "--remote-config " + missing,
+             "--network offline", "--remote-config " + (dir / "rc.json").string(),
              "--network offline --remote-config http://127.0.0.1:9/rc.json"}) {
         ASSERT_EQ(Run("--seconds 2 --trace " + (dir / "t.jsonl").string() + " " + flags), 0)
             << flags << ": " << Read(dir / "err.txt");
@@ -211,10 +122,6 @@ TEST_F(RunnerProcess, NetworkAndRemoteConfigChoicesStillBoot) {
             if (r.value("ok", true) || !r.contains("source")) continue;
             EXPECT_NE(r["error"].get<std::string>().find(r["source"].get<std::string>()), std::string::npos)
                 << r.dump();
-        }
-        const std::string err = Read(dir / "err.txt");
-        if (err.find("remote config") != std::string::npos && flags.find(missing) != std::string::npos) {
-            EXPECT_NE(err.find(missing), std::string::npos) << err;
         }
     }
 }
@@ -230,9 +137,227 @@ TEST_F(RunnerProcess, ABadServiceSettingsFileFailsNamingIt) {
     }
 }
 
+// The registry is filled by static initialisers: a type whose object file is not linked in is absent.
+TEST_F(RunnerProcess, ListsEveryRegisteredComponentType) {
+    std::string out;
+    ASSERT_EQ(Run("--list-components", &out), 0) << Read(dir / "err.txt");
+    std::vector<std::string> names;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) names.push_back(line);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    // One type from each layer that registers components.
+    for (const char* type : {"Button", "Camera", "Rigidbody", "NavMeshAgent", "CarController", "BootstrapLoader",
+                             "GameManager"})
+        EXPECT_NE(std::find(names.begin(), names.end(), type), names.end()) << type;
+}
+
+TEST_F(RunnerProcess, HelpAndVersionExitZero) {
+    std::string out;
+    ASSERT_EQ(Run("--version", &out), 0);
+    EXPECT_EQ(out, "citypatrol 1.0.0\n");
+    ASSERT_EQ(Run("--help", &out), 0);
+    EXPECT_NE(out.find("Exit codes:"), std::string::npos);
+}
+
+TEST_F(RunnerProcess, TheCityBlockDumpsWithPosesAndFields) {
+    std::string out;
+    ASSERT_EQ(Run("--scene \"New Environment\" --seconds 0.1 --dump-scene", &out), 0) << Err();
+    auto dump = nlohmann::json::parse(out);
+    ASSERT_EQ(dump.size(), 1u);
+    EXPECT_EQ(dump[0]["scene"], "New Environment");
+    std::vector<std::string> roots;
+    for (auto& o : dump[0]["objects"]) roots.push_back(o["name"]);
+    for (const char* name : {"City", "GameManager", "PoliceOfficer", "PoliceCar"})
+        EXPECT_NE(std::find(roots.begin(), roots.end(), name), roots.end()) << name;
+}
+
+TEST_F(RunnerProcess, AMissingRemoteConfigFileIsAnErrorWithTheReason) {
+    const std::string missing = (dir / "no-such-config.json").string();
+    EXPECT_EQ(Run("--seconds 1 --remote-config " + missing), 2);
+    EXPECT_NE(Err().find("--remote-config: cannot read '" + missing + "': No such file or directory"),
+              std::string::npos)
+        << Err();
+}
+
+TEST_F(RunnerProcess, AnInstalledGameFindsItsContentBesideIt) {
+    const fs::path prefix = dir / "prefix";
+    const std::string install = std::string(CITYPATROL_CMAKE) + " --install " + CITYPATROL_BINARY_DIR + " --prefix " +
+                                prefix.string() + " > " + (dir / "install.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0) << Read(dir / "install.txt");
+    ASSERT_TRUE(fs::is_regular_file(prefix / "share/citypatrol/settings/project.json"));
+    // From another working folder, as a player would start it.
+    const std::string run = "cd / && " + (prefix / "bin/citypatrol").string() + " --headless --seconds 0.1 --trace " +
+                            (dir / "t.jsonl").string() + " 2> " + (dir / "err.txt").string();
+    ASSERT_EQ(WEXITSTATUS(std::system(run.c_str())), 0) << Err();
+    auto start = Trace("runner_start");
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_EQ(start[0]["content"], (prefix / "share/citypatrol").string());
+    EXPECT_EQ(Trace("scene_loaded").size(), 2u);
+}
+
 TEST_F(RunnerProcess, UnknownFlagIsAnError) {
     EXPECT_EQ(Run("--turbo"), 2);
     EXPECT_NE(Read(dir / "err.txt").find("--turbo"), std::string::npos);
+}
+
+// A content folder of small scenes: Boot hands over to Menu (a button, a slider and a label);
+// Far is empty; Broken names a component type that does not exist; in Fall a body falls.
+class RunnerFixture : public RunnerProcess {
+protected:
+    void SetUp() override {
+        RunnerProcess::SetUp();
+        content = dir / "content";
+        fs::create_directories(content / "settings");
+        fs::create_directories(content / "scenes");
+        for (const char* f : {"settings/connectivity.json", "settings/ads.json", "remote_config.json"})
+            fs::copy_file(fs::path(CITYPATROL_CONTENT_DIR) / f, content / f);
+        Write("settings/project.json", R"({"layers": {}, "buildList": [
+            {"name": "Boot", "file": "Boot.json"}, {"name": "Menu", "file": "Menu.json"},
+            {"name": "Far", "file": "Far.json"}, {"name": "Broken", "file": "Broken.json"},
+            {"name": "Fall", "file": "Fall.json"}]})");
+        Write("scenes/Boot.json",
+              R"({"objects": [{"name": "Bootstrap", "components": [{"type": "BootstrapLoader", "splashSceneName": "Menu"}]}]})");
+        Write("scenes/Menu.json", R"({"objects": [{"name": "Canvas", "children": [
+            {"name": "Play", "components": [{"type": "Button"}]},
+            {"name": "Volume", "components": [{"type": "Slider"}]},
+            {"name": "Label", "components": [{"type": "Text", "text": "hello"}]}]}]})");
+        Write("scenes/Far.json", R"({"objects": []})");
+        Write("scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})");
+        Write("scenes/Fall.json", R"({"objects": [{"name": "Ball", "position": [0, 100, 0], "components": [
+            {"type": "Rigidbody", "mass": 2, "useGravity": true}]}]})");
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(content / name) << text; }
+    int Play(const std::string& script, const std::string& more = "") {
+        std::ofstream(dir / "s.txt") << script;
+        return Run("--content " + content.string() + " --script " + (dir / "s.txt").string() + " --trace " +
+                   (dir / "t.jsonl").string() + " " + more);
+    }
+    fs::path content;
+};
+
+TEST_F(RunnerFixture, SceneFlagHandsOverFromBoot) {
+    ASSERT_EQ(Run("--content " + content.string() + " --scene Far --seconds 0.1 --trace " +
+                  (dir / "t.jsonl").string()),
+              0)
+        << Err();
+    auto loads = Trace("scene_loaded");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[0]["name"], "Boot");
+    EXPECT_EQ(loads[1]["name"], "Far");
+    EXPECT_EQ(LastLine(), "citypatrol: headless, 2 scenes loaded, 6 frames, stopped: time limit of 0.1 s");
+}
+
+TEST_F(RunnerFixture, AnUnknownSceneListsTheBuild) {
+    EXPECT_EQ(Run("--content " + content.string() + " --scene Nowhere"), 2);
+    EXPECT_NE(Err().find("--scene: no scene 'Nowhere' in the build; it has 'Boot', 'Menu', 'Far', 'Broken', 'Fall'"),
+              std::string::npos)
+        << Err();
+}
+
+TEST_F(RunnerFixture, ScriptLinesThatCannotBeCarriedOut) {
+    struct Case {
+        const char* script;
+        int code;
+        const char* mentions;
+    } cases[] = {
+        {"wait-scene Menu 1\ntap Canvas/Label\n", 3, "s.txt:2: object 'Canvas/Label' has no Button to tap"},
+        {"wait-scene Menu 1\nslider Canvas/Play 0.5\n", 3, "s.txt:2: object 'Canvas/Play' has no Slider to set"},
+        {"wait-scene Menu 1\ntap Canvas/Nowhere\n", 3, "s.txt:2: no object 'Canvas/Nowhere'"},
+        {"wait-scene Far 0.5\n", 3, "s.txt:1: wait-scene: scene 'Far' not loaded after 0.5 s (active scene: 'Menu')"},
+        {"dump /no-such-folder/d.json\n", 3, "s.txt:1: dump: cannot write '/no-such-folder/d.json': "
+                                                            "No such file or directory"},
+        {"frames 2\nload Nowhere\n", 2, "s.txt:2: no scene 'Nowhere' in the build; it has 'Boot'"},
+        {"frames 2\nload Broken\nframes 5\n", 2, "stopped: scene 'Broken' failed to load"},
+        {"frames 1e20\n", 2, "s.txt:1: frames takes"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Play(c.script), c.code) << c.script << Err();
+        EXPECT_NE(Err().find(c.mentions), std::string::npos) << c.script << Err();
+    }
+}
+
+TEST_F(RunnerFixture, ScriptDrivesScenesAndTracesEveryInput) {
+    const std::string dump = (dir / "d.json").string();
+    ASSERT_EQ(Play("frames 1\nkey w down\nwait-scene Menu 1\ntap Canvas/Play\nslider Canvas/Volume 0.25\n"
+                   "key w up\naxis Horizontal -0.5\ntouch 3 began 10 20\napp background\nload Far\n"
+                   "wait-scene Far 1\ndump " + dump + "\nquit\n"),
+              0)
+        << Err();
+    std::vector<std::string> commands;
+    for (auto& r : Trace("input")) commands.push_back(r["command"]);
+    EXPECT_EQ(commands, (std::vector<std::string>{"key", "tap", "slider", "key", "axis", "touch", "app", "load"}));
+    auto inputs = Trace("input");
+    EXPECT_EQ(inputs[0]["name"], "w");
+    EXPECT_EQ(inputs[0]["action"], "down");
+    EXPECT_EQ(inputs[1]["handled"], true);
+    EXPECT_EQ(inputs[4]["value"], -0.5);
+    EXPECT_EQ(inputs[5]["id"], 3);
+    EXPECT_EQ(inputs[5]["phase"], "began");
+    EXPECT_EQ(inputs[6]["state"], "background");
+    EXPECT_EQ(nlohmann::json::parse(Read(dump))[0]["scene"], "Far");
+    auto start = Trace("runner_start");
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_EQ(start[0]["version"], "1.0.0");
+    // Game time as the float it is, not the double it widens to.
+    EXPECT_NE(Read(dir / "t.jsonl").find(R"("frame":1,"kind":"input","name":"w","t":0.016666668})"),
+              std::string::npos)
+        << Read(dir / "t.jsonl");
+    EXPECT_NE(LastLine().find("stopped: quit on line 13"), std::string::npos) << LastLine();
+}
+
+TEST_F(RunnerFixture, TheDumpShowsABodysVelocity) {
+    std::string out;
+    ASSERT_EQ(Run("--content " + content.string() + " --scene Fall --seconds 0.5 --dump-scene", &out), 0) << Err();
+    auto dump = nlohmann::json::parse(out);
+    ASSERT_EQ(dump[0]["scene"], "Fall");
+    const auto& ball = dump[0]["objects"][0];
+    const auto& body = ball["components"][0];
+    ASSERT_EQ(body["type"], "Rigidbody");
+    EXPECT_EQ(body["fields"]["mass"], 2.0);
+    EXPECT_LT(body["velocity"][1].get<double>(), -1.0) << body.dump();
+    EXPECT_LT(ball["position"][1].get<double>(), 100.0);
+}
+
+TEST_F(RunnerFixture, FileErrorsSayWhy) {
+    fs::create_directories(dir / "folder");
+    const std::string folder = (dir / "folder").string(), none = (dir / "none").string();
+    struct Case {
+        std::string flags, mentions;
+    } cases[] = {
+        {"--script " + folder, "cannot read script '" + folder + "': is a folder, not a file"},
+        {"--script " + none, "cannot read script '" + none + "': No such file or directory"},
+        {"--trace " + folder, "cannot write trace '" + folder + "': is a folder"},
+        {"--trace " + none + "/t.jsonl", "cannot write trace '" + none + "/t.jsonl': No such file or directory"},
+        {"--remote-config " + folder, "--remote-config: cannot read '" + folder + "': is a folder"},
+        {"--content " + none, "content folder '" + none + "': No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run("--seconds 0.1 " + c.flags), 2) << c.flags;
+        EXPECT_NE(Err().find(c.mentions), std::string::npos) << Err();
+    }
+}
+
+// Automation never reads or writes the player's saved progress unless told to.
+TEST_F(RunnerFixture, HeadlessWithoutADataFolderUsesAFreshOne) {
+    const fs::path home = dir / "home", tmp = dir / "tmp";
+    fs::create_directories(home);
+    fs::create_directories(tmp);
+    const std::string env = "HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "data").string() +
+                            " TMPDIR=" + tmp.string();
+    ASSERT_EQ(RunAs(env, "--headless --seconds 0.1 --content " + content.string()), 0) << Err();
+    EXPECT_FALSE(fs::exists(home / "data")) << "the player's folder was touched";
+    EXPECT_TRUE(fs::is_empty(tmp)) << "the temporary folder is removed at the end";
+}
+
+// Without a display nothing can be shown: the run is headless and says so.
+TEST_F(RunnerFixture, WithoutADisplayItRunsHeadless) {
+    ASSERT_EQ(RunAs("env -u DISPLAY -u WAYLAND_DISPLAY", "--seconds 0.1 --network offline --data-dir " +
+                                                             (dir / "data").string() + " --content " +
+                                                             content.string()),
+              0)
+        << Err();
+    EXPECT_NE(Err().find("no display (DISPLAY and WAYLAND_DISPLAY unset): running headless"), std::string::npos);
+    EXPECT_EQ(LastLine(), "citypatrol: headless (no display), 2 scenes loaded, 6 frames, stopped: time limit of 0.1 s");
 }
 
 }  // namespace

@@ -9,6 +9,14 @@
 #include <optional>
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "services/ServiceRegistry.h"
+#include "services/analytics/IAnalyticsMessaging.h"
+#include "services/analytics/IAppAnalytics.h"
+#include "services/analytics/IAttribution.h"
+#include "services/android/IAndroidBridge.h"
+#include "services/mediation/IMediationSdk.h"
+#include "services/remoteconfig/IRemoteConfig.h"
 #include "services/mobileads/IMobileAds.h"
 
 namespace {

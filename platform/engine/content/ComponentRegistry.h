@@ -44,9 +44,18 @@ struct LoadContext {
 };
 
 using FieldSetter = std::function<bool(void* obj, const nlohmann::json& v, LoadContext& ctx, std::string* err)>;
+// A field's live value as the scene dump shows it.
+using FieldGetter = std::function<nlohmann::json(const void* obj)>;
 
 template <class F, class = void>
 struct FieldTraits;
+// FieldValue<F>::Dump(const F&) -> json, for the field types the dump can show.
+template <class F, class = void>
+struct FieldValue;
+namespace detail {
+template <class F>
+concept Dumpable = requires(const F& f) { FieldValue<F>::Dump(f); };
+}  // namespace detail
 
 struct TypeInfo {
     std::string name;
@@ -54,6 +63,9 @@ struct TypeInfo {
     std::map<std::string, FieldSetter> fields;
     std::map<std::string, MethodInfo> methods;
     std::vector<const TypeInfo*> bases;
+    std::map<std::string, FieldGetter> getters;
+    // Values the dump shows beyond the content fields (a rigid body's velocity); may be empty.
+    std::function<void(const Component& c, nlohmann::json& out)> dump;
 
     const FieldSetter* FindField(const std::string& f) const;
     const MethodInfo* FindMethod(const std::string& m) const;
@@ -87,6 +99,23 @@ public:
                 self = static_cast<T*>(obj);
             return FieldTraits<F>::Read(v, static_cast<B*>(self)->*member, ctx, err);
         };
+        if constexpr (detail::Dumpable<F>) {
+            info_.getters[name] = [member](const void* obj) {
+                const T* self;
+                if constexpr (std::is_base_of_v<Component, T>)
+                    self = static_cast<const T*>(static_cast<const Component*>(obj));
+                else
+                    self = static_cast<const T*>(obj);
+                return FieldValue<F>::Dump(static_cast<const B*>(self)->*member);
+            };
+        }
+        return *this;
+    }
+    // Live values for the scene dump that are not content fields.
+    TypeBuilder& Dump(std::function<void(const T& self, nlohmann::json& out)> fn) {
+        info_.dump = [fn = std::move(fn)](const Component& c, nlohmann::json& out) {
+            fn(static_cast<const T&>(c), out);
+        };
         return *this;
     }
     // Fields and methods of a base class, from the base's own Reflect (no dependence on the
@@ -99,6 +128,8 @@ public:
         B::Reflect(b);
         for (auto& [k, f] : base.fields) info_.fields.emplace(k, f);
         for (auto& [k, m] : base.methods) info_.methods.emplace(k, m);
+        for (auto& [k, g] : base.getters) info_.getters.emplace(k, g);
+        if (!info_.dump) info_.dump = base.dump;
         return *this;
     }
     TypeBuilder& Method(const std::string& name, void (T::*m)()) {
@@ -345,6 +376,73 @@ bool FieldTraits<PersistentEvent<Args...>>::Read(const nlohmann::json& v, Persis
                                [ev](PersistentCall c) { ev->AddPersistent(std::move(c)); });
 }
 
+// ---------------------------------------------------------------- field values for the dump
+
+template <class F>
+struct FieldValue<F, std::enable_if_t<std::is_arithmetic_v<F>>> {
+    static nlohmann::json Dump(const F& v) { return v; }
+};
+template <>
+struct FieldValue<std::string> {
+    static nlohmann::json Dump(const std::string& v) { return v; }
+};
+template <class E>
+struct FieldValue<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static nlohmann::json Dump(const E& v) { return static_cast<long long>(v); }
+};
+template <>
+struct FieldValue<Vector2> {
+    static nlohmann::json Dump(const Vector2& v) { return {v.x, v.y}; }
+};
+template <>
+struct FieldValue<Vector3> {
+    static nlohmann::json Dump(const Vector3& v) { return {v.x, v.y, v.z}; }
+};
+template <>
+struct FieldValue<Color> {
+    static nlohmann::json Dump(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+};
+// As content writes it: Euler angles in degrees.
+template <>
+struct FieldValue<Quaternion> {
+    static nlohmann::json Dump(const Quaternion& q) { return FieldValue<Vector3>::Dump(q.eulerAngles()); }
+};
+// The target's object path; null for none or a destroyed target.
+template <class U>
+struct FieldValue<Ref<U>> {
+    static nlohmann::json Dump(const Ref<U>& r);
+};
+template <class F>
+struct FieldValue<std::vector<F>, std::enable_if_t<detail::Dumpable<F>>> {
+    static nlohmann::json Dump(const std::vector<F>& v) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const F& f : v) out.push_back(FieldValue<F>::Dump(f));
+        return out;
+    }
+};
+template <class... Args>
+struct FieldValue<PersistentEvent<Args...>> {
+    static nlohmann::json Dump(const PersistentEvent<Args...>& e) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& c : e.persistent()) out.push_back({{"target", c.targetPath}, {"method", c.methodName}});
+        return out;
+    }
+};
+template <class R>
+struct FieldValue<R, std::enable_if_t<detail::HasRecordReflect<R> && !std::is_base_of_v<Object, R>>> {
+    static nlohmann::json Dump(const R& r) {
+        static TypeInfo info = [] {
+            TypeInfo i;
+            TypeBuilder<R> b(i);
+            R::Reflect(b);
+            return i;
+        }();
+        nlohmann::json out = nlohmann::json::object();
+        for (auto& [k, g] : info.getters) out[k] = g(&r);
+        return out;
+    }
+};
+
 }  // namespace engine
 
 #include "engine/core/GameObject.h"
@@ -358,5 +456,22 @@ U* FieldTraits<Ref<U>>::Pick(GameObject* go) {
         return go;
     else
         return go->GetComponent<U>();
+}
+}  // namespace engine
+
+namespace engine {
+template <class U>
+nlohmann::json FieldValue<Ref<U>>::Dump(const Ref<U>& r) {
+    U* target = r.get();
+    if (!target) return nullptr;
+    if constexpr (std::is_base_of_v<GameObject, U>) {
+        return target->Path();
+    } else if constexpr (std::is_base_of_v<Component, U>) {
+        return target->gameObject() ? nlohmann::json(target->gameObject()->Path()) : nlohmann::json(nullptr);
+    } else {
+        if (auto* g = dynamic_cast<GameObject*>(target)) return g->Path();
+        if (auto* c = dynamic_cast<Component*>(target)) return c->gameObject() ? c->gameObject()->Path() : "";
+        return nullptr;
+    }
 }
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/content/SceneDump.h"
 
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UI.h"
 
@@ -15,6 +17,27 @@ nlohmann::json Calls(const std::vector<PersistentCall>& calls) {
     return out;
 }
 
+// The fields the content sets, as they are now, and what the type adds (a body's velocity).
+void DumpFields(const Component& c, nlohmann::json& j) {
+    const TypeInfo* type = ComponentRegistry::Instance().Find(c.TypeName());
+    if (!type) return;
+    nlohmann::json fields = nlohmann::json::object();
+    for (auto& [name, get] : type->getters) fields[name] = get(&c);
+    if (!fields.empty()) j["fields"] = std::move(fields);
+    if (type->dump) type->dump(c, j);
+}
+
+// Game values are floats: each prints as the float it is.
+void ShortenFloats(nlohmann::json& j) {
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        float f = static_cast<float>(d);
+        if (static_cast<double>(f) == d) j = trace::ShortestFloat(f);
+    } else if (j.is_structured()) {
+        for (auto& v : j) ShortenFloats(v);
+    }
+}
+
 nlohmann::json DumpObject(GameObject* g) {
     nlohmann::json o;
     o["name"] = g->name();
@@ -25,6 +48,8 @@ nlohmann::json DumpObject(GameObject* g) {
     o["layer"] = g->layer();
     Vector3 p = g->transform()->position();
     o["position"] = {p.x, p.y, p.z};
+    Vector3 r = g->transform()->eulerAngles();
+    o["rotation"] = {r.x, r.y, r.z};
     nlohmann::json comps = nlohmann::json::array();
     for (auto& c : g->components()) {
         if (dynamic_cast<Transform*>(c.get())) continue;
@@ -44,6 +69,7 @@ nlohmann::json DumpObject(GameObject* g) {
         } else if (auto* tg = dynamic_cast<Toggle*>(c.get())) {
             j["isOn"] = tg->isOn();
         }
+        DumpFields(*c, j);
         comps.push_back(std::move(j));
     }
     o["components"] = std::move(comps);
@@ -63,6 +89,7 @@ nlohmann::json DumpScenes() {
         if (objs.empty() && s->buildIndex() < 0) continue;
         out.push_back({{"scene", s->name()}, {"buildIndex", s->buildIndex()}, {"objects", std::move(objs)}});
     }
+    ShortenFloats(out);
     return out;
 }
 

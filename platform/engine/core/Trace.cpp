@@ -1,6 +1,8 @@
 #include "engine/core/Trace.h"
 
 #include <atomic>
+#include <charconv>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 
@@ -12,7 +14,31 @@ bool g_capturing = false;
 std::vector<nlohmann::json> g_captured;
 std::atomic<float> g_time{0.0f};
 std::atomic<long long> g_frame{0};
+std::function<void(const nlohmann::json&)> g_listener;
+
+// Game values are floats held in doubles: print each as its float.
+void ShortenFloats(nlohmann::json& j) {
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        float f = static_cast<float>(d);
+        if (static_cast<double>(f) == d) j = ShortestFloat(f);
+    } else if (j.is_structured()) {
+        for (auto& v : j) ShortenFloats(v);
+    }
+}
 }  // namespace
+
+double ShortestFloat(float f) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf - 1, f);
+    *r.ptr = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+void SetListener(std::function<void(const nlohmann::json&)> listener) {
+    std::lock_guard lock(g_mutex);
+    g_listener = std::move(listener);
+}
 
 void Emit(std::string_view kind, nlohmann::json fields) {
     nlohmann::json rec = nlohmann::json::object();
@@ -22,7 +48,9 @@ void Emit(std::string_view kind, nlohmann::json fields) {
     if (fields.is_object()) {
         for (auto& [k, v] : fields.items()) rec[k] = v;
     }
+    ShortenFloats(rec);
     std::lock_guard lock(g_mutex);
+    if (g_listener) g_listener(rec);
     if (g_file.is_open()) {
         g_file << rec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         g_file.flush();

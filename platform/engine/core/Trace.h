@@ -10,12 +10,20 @@
 
 namespace engine::trace {
 
-// Every record gets "t" (game time), "frame" and "kind" added.
+// Every record gets "t" (game time), "frame" and "kind" added. A number that is a float prints as
+// the shortest text that reads back as the same float ("0.016666668").
 void Emit(std::string_view kind, nlohmann::json fields = nlohmann::json::object());
 
 // Opens FILE for writing JSON lines; empty path closes it. Returns false when the file cannot be opened.
 bool OpenFile(const std::string& path);
 void Close();
+
+// One listener sees every record, on the emitting thread, while the trace's lock is held: it
+// must be quick and must not emit. Empty: none.
+void SetListener(std::function<void(const nlohmann::json& record)> listener);
+
+// The double whose shortest text is the shortest text of f: JSON writers print it as f reads.
+double ShortestFloat(float f);
 
 // Test capture: every record is also appended to an in-memory list while capturing.
 void StartCapture();

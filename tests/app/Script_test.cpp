@@ -1,0 +1,131 @@
+#include "Script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(RunnerScript, ParsesCommands) {
+    std::vector<app::ScriptCommand> cmds;
+    std::string err;
+    ASSERT_TRUE(app::ParseScript("# warm up\nwait 1.5\nframes 3\ntap Canvas/Menu Panel/Play\n\n"
+                                 "slider Canvas/Settings/Sound 0.25\nkey w press\naxis Horizontal -1\n"
+                                 "touch 0 began 10 20\nquit\n",
+                                 "s.txt", &cmds, &err))
+        << err;
+    ASSERT_EQ(cmds.size(), 8u);
+    EXPECT_EQ(cmds[0].kind, app::ScriptCommand::Kind::Wait);
+    EXPECT_DOUBLE_EQ(cmds[0].number, 1.5);
+    EXPECT_EQ(cmds[0].line, 2);
+    EXPECT_EQ(cmds[2].target, "Canvas/Menu Panel/Play");
+    EXPECT_EQ(cmds[3].target, "Canvas/Settings/Sound");
+    EXPECT_DOUBLE_EQ(cmds[3].number, 0.25);
+    EXPECT_EQ(cmds[4].arg, "press");
+    EXPECT_DOUBLE_EQ(cmds[5].number, -1);
+    EXPECT_EQ(cmds[6].arg, "began");
+    EXPECT_EQ(cmds[7].kind, app::ScriptCommand::Kind::Quit);
+}
+
+TEST(RunnerScript, ABadLineNamesItsNumber) {
+    struct Case {
+        const char* text;
+        const char* where;
+        const char* mentions;
+    } cases[] = {
+        {"wait 1\njump 3\n", "s.txt:2:", "unknown command 'jump'"},
+        {"wait soon\n", "s.txt:1:", "wait takes"},
+        {"frames 1.5\n", "s.txt:1:", "whole number"},
+        {"\n\ntap\n", "s.txt:3:", "object path"},
+        {"key W sideways\n", "s.txt:1:", "down, up or press"},
+        {"touch 0 began 1\n", "s.txt:1:", "touch takes"},
+        {"wait -2\n", "s.txt:1:", "wait takes"},
+        {"quit now\n", "s.txt:1:", "quit takes nothing"},
+        // Numbers outside what the game can hold.
+        {"frames 1e20\n", "s.txt:1:", "frames takes a whole number from 0 to 100000000"},
+        {"wait 1e300\n", "s.txt:1:", "wait takes a number of seconds from 0 to 10000000"},
+        {"wait 1e400\n", "s.txt:1:", "wait takes"},
+        {"touch 1e20 began 1 2\n", "s.txt:1:", "touch id"},
+        {"touch -1 began 1 2\n", "s.txt:1:", "touch id"},
+        {"touch 0.5 began 1 2\n", "s.txt:1:", "touch id"},
+        {"touch 0 began 1e39 2\n", "s.txt:1:", "touch X and Y"},
+        {"slider A/B 1e39\n", "s.txt:1:", "slider takes"},
+        // Names the game does not know and values out of range.
+        {"key W press\n", "s.txt:1:", "unknown key 'W'"},
+        {"key jump down\n", "s.txt:1:", "unknown key 'jump'"},
+        {"axis Sideways 1\n", "s.txt:1:", "unknown axis 'Sideways'"},
+        {"axis Horizontal 1.5\n", "s.txt:1:", "from -1 to 1"},
+        {"axis Vertical nan\n", "s.txt:1:", "from -1 to 1"},
+        {"load\n", "s.txt:1:", "load takes a scene name"},
+        {"wait-scene\n", "s.txt:1:", "wait-scene takes"},
+        {"wait-scene \"Menu\" -1\n", "s.txt:1:", "time-out"},
+        {"wait-scene \"Menu 5\n", "s.txt:1:", "unclosed quote"},
+    };
+    for (const auto& c : cases) {
+        std::vector<app::ScriptCommand> cmds;
+        std::string err;
+        EXPECT_FALSE(app::ParseScript(c.text, "s.txt", &cmds, &err)) << c.text;
+        EXPECT_EQ(err.rfind(c.where, 0), 0u) << err;
+        EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+    }
+}
+
+TEST(RunnerScript, SceneAndDumpLines) {
+    std::vector<app::ScriptCommand> cmds;
+    std::string err;
+    ASSERT_TRUE(app::ParseScript("load New Environment\nwait-scene New Environment 5\nwait-scene Menu\n"
+                                 "wait-scene \"Level 2\" 0.5\nwait-scene Level 2\ndump\ndump out dir/d.json\n",
+                                 "s.txt", &cmds, &err))
+        << err;
+    ASSERT_EQ(cmds.size(), 7u);
+    using K = app::ScriptCommand::Kind;
+    struct Want {
+        K kind;
+        const char* target;
+        double number;
+    } want[] = {{K::Load, "New Environment", 0},
+                {K::WaitScene, "New Environment", 5},
+                {K::WaitScene, "Menu", app::kDefaultWaitSceneTimeout},
+                {K::WaitScene, "Level 2", 0.5},
+                {K::WaitScene, "Level", 2},  // unquoted: a last number is the time-out
+                {K::Dump, "", 0},
+                {K::Dump, "out dir/d.json", 0}};
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        EXPECT_EQ(cmds[i].kind, want[i].kind) << i;
+        EXPECT_EQ(cmds[i].target, want[i].target) << i;
+        EXPECT_EQ(cmds[i].number, want[i].number) << i;
+        EXPECT_EQ(cmds[i].line, static_cast<int>(i) + 1);
+    }
+}
+
+TEST(RunnerScript, AppLines) {
+    struct Case {
+        const char* text;
+        const char* state;  // nullptr: refused on line 2
+    } cases[] = {
+        {"wait 1\napp background\n", "background"},
+        {"wait 1\n  app   foreground  \n", "foreground"},
+        {"wait 1\napp\n", nullptr},
+        {"wait 1\napp Background\n", nullptr},
+        {"wait 1\napp sleep\n", nullptr},
+        {"wait 1\napp background now\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<app::ScriptCommand> cmds;
+        std::string err;
+        bool ok = app::ParseScript(c.text, "s.txt", &cmds, &err);
+        if (!c.state) {
+            EXPECT_FALSE(ok) << c.text;
+            EXPECT_EQ(err.rfind("s.txt:2: app takes background or foreground", 0), 0u) << err;
+            continue;
+        }
+        ASSERT_TRUE(ok) << c.text << ": " << err;
+        ASSERT_EQ(cmds.size(), 2u);
+        EXPECT_EQ(cmds[1].kind, app::ScriptCommand::Kind::App);
+        EXPECT_EQ(cmds[1].arg, c.state);
+        EXPECT_EQ(cmds[1].line, 2);
+    }
+}
+
+}  // namespace
