@@ -18,7 +18,6 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-6;
 constexpr std::uint8_t kListBits[3] = {Component::kFixedUpdateBit, Component::kUpdateBit, Component::kLateUpdateBit};
 enum { kFixedList = 0, kUpdateList = 1, kLateList = 2 };
 
@@ -56,12 +55,7 @@ Engine::Engine(Options options) : frameTime_(options.frameTime), clock_(std::mov
 
 Engine::~Engine() {
     for (Scene* s : loadedScenes()) DestroySceneObjects(*s);
-    for (auto& s : coroutines_)
-        if (s->handle) {
-            s->handle.destroy();
-            s->handle = nullptr;
-        }
-    coroutines_.clear();
+    coroutines_.Clear();
     invokes_.clear();
     active_.reset();
     persistent_.reset();
@@ -152,18 +146,18 @@ void Engine::Frame() {
     RunList(kUpdateList);
     // 3. delayed calls, then coroutines waiting on the frame or on seconds
     RunInvokes();
-    ResumeFrameWaits();
+    coroutines_.ResumeFrameWaits(waitClock());
     // 4. LateUpdate
     RunList(kLateList);
     for (EngineSystem* s : systemOrder_) s->LateFrame();
     // 5. presentation, end of frame, destroys, scene switches
     if (presentHook) presentHook();
-    ResumeWaiting(WaitKind::EndOfFrame);
+    coroutines_.ResumeWaiting(WaitKind::EndOfFrame);
     ProcessDestroys();
     SceneManager::ProcessEndOfFrame();
     Input::EndFrame();
     CompactLists();
-    std::erase_if(coroutines_, [](const std::shared_ptr<CoroutineState>& s) { return s->done; });
+    coroutines_.DropFinished();
 }
 
 void Engine::FixedSteps() {
@@ -176,7 +170,7 @@ void Engine::FixedSteps() {
         Time::inFixedTimeStep = true;
         RunList(kFixedList);
         for (EngineSystem* s : systemOrder_) s->FixedStep(Time::fixedDeltaTime);
-        ResumeWaiting(WaitKind::FixedStep);
+        coroutines_.ResumeWaiting(WaitKind::FixedStep);
     }
     Time::inFixedTimeStep = false;
     Time::deltaTime = frameDt;
@@ -537,139 +531,24 @@ CoroutineHandle Engine::StartCoroutine(Component* owner, Coroutine co) {
                         "' is inactive!");
         return {};
     }
-    auto s = std::make_shared<CoroutineState>();
-    s->handle = co.release();
-    s->handle.promise().state = s.get();
-    s->owner = Ref<Component>(owner);
-    s->self = s;
-    coroutines_.push_back(s);
-    Resume(s);
-    return CoroutineHandle(s);
+    return coroutines_.Start(owner, std::move(co));
 }
 
 bool Engine::StartNested(CoroutineState* parent, Coroutine::Handle child) {
-    auto s = std::make_shared<CoroutineState>();
-    s->handle = child;
-    s->handle.promise().state = s.get();
-    s->owner = parent->owner;
-    s->self = s;
-    s->parent = parent->self;
-    parent->child = s;
-    coroutines_.push_back(s);
-    Resume(s);
-    if (s->done) {
-        parent->child.reset();
-        return false;  // ran to its end at once: the parent goes on without suspending
-    }
-    parent->wait = WaitKind::Child;
-    return true;
+    return coroutines_.StartNested(parent, child);
 }
 
 void Engine::SetWait(CoroutineState* s, WaitKind kind, double value, std::function<bool()> pred,
                      std::shared_ptr<AsyncOperation> op) {
-    s->wait = kind;
-    s->frameSet = frameCount_;
-    s->pred = std::move(pred);
-    s->op = std::move(op);
-    if (kind == WaitKind::Seconds)
-        s->until = gameTime_ + value;
-    else if (kind == WaitKind::Realtime)
-        s->until = realTime() + value;
+    coroutines_.SetWait(s, kind, value, std::move(pred), std::move(op), waitClock());
 }
 
 void Engine::WaitOnHandle(CoroutineState* s, std::weak_ptr<CoroutineState> target) {
-    s->wait = WaitKind::Handle;
-    s->target = target;
-    if (auto t = target.lock()) t->waiters.push_back(s->self);
+    coroutines_.WaitOnHandle(s, std::move(target));
 }
 
-void Engine::Resume(std::shared_ptr<CoroutineState> s) {
-    if (s->done || s->running || !s->handle) return;
-    if (s->stopped || !s->owner) {
-        Finish(s.get());
-        return;
-    }
-    s->wait = WaitKind::None;
-    s->running = true;
-    s->handle.resume();
-    s->running = false;
-    if (s->handle.done() || s->stopped) Finish(s.get());
-}
+void Engine::StopCoroutine(const CoroutineHandle& h) { coroutines_.Stop(h); }
 
-void Engine::Finish(CoroutineState* s) {
-    if (s->done) return;
-    s->done = true;
-    std::shared_ptr<CoroutineState> keep = s->self.lock();
-    if (s->child) {
-        auto c = s->child;
-        s->child.reset();
-        KillCoroutine(c.get());
-    }
-    if (s->handle) {
-        s->handle.destroy();
-        s->handle = nullptr;
-    }
-    if (auto parent = s->parent.lock()) {
-        if (parent->child.get() == s) {
-            parent->child.reset();
-            if (parent->wait == WaitKind::Child && !parent->stopped) Resume(parent);
-        }
-    }
-    auto waiters = std::move(s->waiters);
-    for (auto& w : waiters)
-        if (auto ws = w.lock(); ws && ws->wait == WaitKind::Handle && ws->target.lock().get() == s) Resume(ws);
-}
-
-void Engine::KillCoroutine(CoroutineState* s) {
-    if (s->done) return;
-    s->stopped = true;
-    if (!s->running) Finish(s);
-}
-
-void Engine::StopCoroutine(const CoroutineHandle& h) {
-    if (auto s = h.lock()) KillCoroutine(s.get());
-}
-
-void Engine::StopAllCoroutines(Component* owner) {
-    std::vector<std::shared_ptr<CoroutineState>> mine;
-    for (auto& s : coroutines_)
-        if (!s->done && s->owner.get() == owner) {
-            s->stopped = true;
-            mine.push_back(s);
-        }
-    for (auto& s : mine) KillCoroutine(s.get());
-}
-
-void Engine::ResumeWaiting(WaitKind kind) {
-    std::vector<std::shared_ptr<CoroutineState>> ready;
-    for (auto& s : coroutines_)
-        if (!s->done && s->wait == kind) ready.push_back(s);
-    for (auto& s : ready)
-        if (s->wait == kind) Resume(s);
-}
-
-void Engine::ResumeFrameWaits() {
-    if (coroutines_.empty()) return;
-    const double now = realTime();
-    auto snapshot = coroutines_;
-    for (auto& s : snapshot) {
-        if (s->done || s->running) continue;
-        if (!s->owner) {
-            KillCoroutine(s.get());
-            continue;
-        }
-        if (s->frameSet >= frameCount_) continue;
-        bool go = false;
-        switch (s->wait) {
-            case WaitKind::NextFrame: go = true; break;
-            case WaitKind::Seconds: go = gameTime_ + kTimeEpsilon >= s->until; break;
-            case WaitKind::Realtime: go = now + kTimeEpsilon >= s->until; break;
-            case WaitKind::Until: go = s->pred && s->pred(); break;
-            case WaitKind::Async: go = s->op && s->op->isDone(); break;
-            default: break;
-        }
-        if (go) Resume(s);
-    }
-}
+void Engine::StopAllCoroutines(Component* owner) { coroutines_.StopAll(owner); }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/CoroutineScheduler.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -29,24 +30,6 @@ public:
     virtual void LateFrame() {}
     virtual void OnSceneLoaded(Scene& /*scene*/) {}
     virtual void OnSceneUnloading(Scene& /*scene*/) {}
-};
-
-struct CoroutineState {
-    Coroutine::Handle handle;
-    Ref<Component> owner;
-    WaitKind wait = WaitKind::None;
-    double until = 0;
-    long long frameSet = 0;
-    std::function<bool()> pred;
-    std::shared_ptr<AsyncOperation> op;
-    std::weak_ptr<CoroutineState> target;
-    std::shared_ptr<CoroutineState> child;
-    std::weak_ptr<CoroutineState> parent;
-    std::weak_ptr<CoroutineState> self;
-    std::vector<std::weak_ptr<CoroutineState>> waiters;
-    bool running = false;
-    bool stopped = false;
-    bool done = false;
 };
 
 class Engine {
@@ -168,11 +151,7 @@ private:
     void RunStarts();
     void RunList(int list);
     void RunInvokes();
-    void ResumeWaiting(WaitKind kind);
-    void ResumeFrameWaits();
-    void Resume(std::shared_ptr<CoroutineState> s);
-    void Finish(CoroutineState* s);
-    void KillCoroutine(CoroutineState* s);
+    WaitClock waitClock() const { return {frameCount_, gameTime_, realTime()}; }
     void ProcessDestroys();
     void DestroyNow(Object* obj);
     void DestroyGameObjectNow(GameObject* go);
@@ -203,7 +182,7 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<InvokeEntry> invokes_;
     std::uint64_t invokeSeq_ = 0;
-    std::vector<std::shared_ptr<CoroutineState>> coroutines_;
+    CoroutineScheduler coroutines_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<TimedDestroy> timedDestroy_;
 
