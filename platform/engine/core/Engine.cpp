@@ -56,7 +56,7 @@ Engine::Engine(Options options) : frameTime_(options.frameTime), clock_(std::mov
 Engine::~Engine() {
     for (Scene* s : loadedScenes()) DestroySceneObjects(*s);
     coroutines_.Clear();
-    invokes_.clear();
+    invokes_.Clear();
     active_.reset();
     persistent_.reset();
     limbo_.reset();
@@ -145,7 +145,7 @@ void Engine::Frame() {
     RunStarts();
     RunList(kUpdateList);
     // 3. delayed calls, then coroutines waiting on the frame or on seconds
-    RunInvokes();
+    invokes_.RunDue(gameTime_);
     coroutines_.ResumeFrameWaits(waitClock());
     // 4. LateUpdate
     RunList(kLateList);
@@ -482,43 +482,13 @@ void Engine::MoveToScene(GameObject* go, Scene* scene) {
 // ---------------------------------------------------------------- delayed calls
 
 void Engine::Invoke(Component* owner, std::string_view name, float delay, float rate, std::function<void()> fn) {
-    invokes_.push_back(
-        InvokeEntry{Ref<Component>(owner), owner, std::string(name), gameTime_ + delay, rate, std::move(fn), false, ++invokeSeq_});
+    invokes_.Add(owner, name, gameTime_ + delay, rate, std::move(fn));
 }
 
-void Engine::CancelInvoke(Component* owner, std::string_view name, bool all) {
-    for (auto& e : invokes_)
-        if (e.ownerKey == owner && (all || e.name == name)) e.cancelled = true;
-}
+void Engine::CancelInvoke(Component* owner, std::string_view name, bool all) { invokes_.Cancel(owner, name, all); }
 
 bool Engine::IsInvoking(const Component* owner, std::string_view name, bool any) const {
-    for (auto& e : invokes_)
-        if (!e.cancelled && e.ownerKey == owner && e.owner && (any || e.name == name)) return true;
-    return false;
-}
-
-void Engine::RunInvokes() {
-    if (invokes_.empty()) return;
-    std::vector<std::pair<double, std::uint64_t>> due;
-    for (auto& e : invokes_)
-        if (!e.cancelled && e.due <= gameTime_ + kTimeEpsilon) due.emplace_back(e.due, e.seq);
-    std::sort(due.begin(), due.end());
-    for (auto& [when, seq] : due) {
-        auto it = std::lower_bound(invokes_.begin(), invokes_.end(), seq,
-                                   [](const InvokeEntry& e, std::uint64_t s) { return e.seq < s; });
-        if (it == invokes_.end() || it->seq != seq || it->cancelled) continue;
-        if (!it->owner) {
-            it->cancelled = true;
-            continue;
-        }
-        std::function<void()> fn = it->fn;
-        if (it->rate < 0.0f)
-            it->cancelled = true;
-        else
-            it->due += std::max(it->rate, 1e-4f);
-        fn();
-    }
-    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+    return invokes_.IsPending(owner, name, any);
 }
 
 // ---------------------------------------------------------------- coroutines

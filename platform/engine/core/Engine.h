@@ -12,6 +12,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/CoroutineScheduler.h"
+#include "engine/core/DelayedCalls.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -127,16 +128,6 @@ public:
     std::vector<Scene*> loadedScenes() const;
 
 private:
-    struct InvokeEntry {
-        Ref<Component> owner;
-        const Component* ownerKey;
-        std::string name;
-        double due;
-        float rate;  // < 0: once
-        std::function<void()> fn;
-        bool cancelled = false;
-        std::uint64_t seq;
-    };
     struct TimedDestroy {
         Ref<Object> target;
         double due;
@@ -150,7 +141,6 @@ private:
     void Unregister(Component* c);
     void RunStarts();
     void RunList(int list);
-    void RunInvokes();
     WaitClock waitClock() const { return {frameCount_, gameTime_, realTime()}; }
     void ProcessDestroys();
     void DestroyNow(Object* obj);
@@ -180,8 +170,7 @@ private:
     std::vector<Component*> lists_[3];
     bool listDirty_[3] = {false, false, false};
     std::vector<Ref<Component>> pendingStart_;
-    std::vector<InvokeEntry> invokes_;
-    std::uint64_t invokeSeq_ = 0;
+    DelayedCalls invokes_;
     CoroutineScheduler coroutines_;
     std::vector<Ref<Object>> pendingDestroy_;
     std::vector<TimedDestroy> timedDestroy_;
