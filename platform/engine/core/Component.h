@@ -80,6 +80,7 @@ public:
 
 private:
     friend class Engine;
+    friend class CallbackLists;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

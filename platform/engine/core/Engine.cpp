@@ -18,8 +18,6 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
-constexpr std::uint8_t kListBits[3] = {Component::kFixedUpdateBit, Component::kUpdateBit, Component::kLateUpdateBit};
-enum { kFixedList = 0, kUpdateList = 1, kLateList = 2 };
 
 void CollectActiveSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
@@ -139,16 +137,16 @@ void Engine::Frame() {
     trace::SetClock(Time::time, frameCount_);
 
     // 1. fixed steps
-    RunStarts();
+    lists_.RunStarts();
     FixedSteps();
     // 2. Start, then Update
-    RunStarts();
-    RunList(kUpdateList);
+    lists_.RunStarts();
+    lists_.Run(CallbackLists::kUpdate);
     // 3. delayed calls, then coroutines waiting on the frame or on seconds
     invokes_.RunDue(gameTime_);
     coroutines_.ResumeFrameWaits(waitClock());
     // 4. LateUpdate
-    RunList(kLateList);
+    lists_.Run(CallbackLists::kLate);
     for (EngineSystem* s : systemOrder_) s->LateFrame();
     // 5. presentation, end of frame, destroys, scene switches
     if (presentHook) presentHook();
@@ -156,7 +154,7 @@ void Engine::Frame() {
     ProcessDestroys();
     SceneManager::ProcessEndOfFrame();
     Input::EndFrame();
-    CompactLists();
+    lists_.Compact();
     coroutines_.DropFinished();
 }
 
@@ -168,81 +166,13 @@ void Engine::FixedSteps() {
         Time::time = Time::fixedTime;
         Time::deltaTime = Time::fixedDeltaTime;
         Time::inFixedTimeStep = true;
-        RunList(kFixedList);
+        lists_.Run(CallbackLists::kFixed);
         for (EngineSystem* s : systemOrder_) s->FixedStep(Time::fixedDeltaTime);
         coroutines_.ResumeWaiting(WaitKind::FixedStep);
     }
     Time::inFixedTimeStep = false;
     Time::deltaTime = frameDt;
     Time::time = static_cast<float>(gameTime_);
-}
-
-void Engine::RunStarts() {
-    while (!pendingStart_.empty()) {
-        auto batch = std::move(pendingStart_);
-        pendingStart_.clear();
-        for (auto& r : batch) {
-            Component* c = r.get();
-            if (!c) continue;
-            c->startQueued_ = false;
-            if (c->started_ || !c->isActiveAndEnabled()) continue;
-            c->started_ = true;
-            c->Start();
-        }
-    }
-}
-
-void Engine::RunList(int list) {
-    auto& v = lists_[list];
-    const std::uint8_t bit = kListBits[list];
-    const size_t n = v.size();
-    for (size_t k = 0; k < n; ++k) {
-        Component* c = v[k];
-        if (!c || !c->started_) continue;
-        switch (list) {
-            case kFixedList: c->FixedUpdate(); break;
-            case kUpdateList: c->Update(); break;
-            default: c->LateUpdate(); break;
-        }
-        if (v[k] == c && (c->unused_ & bit)) {
-            v[k] = nullptr;
-            c->listIndex_[list] = -1;
-            listDirty_[list] = true;
-        }
-    }
-}
-
-void Engine::CompactLists() {
-    for (int i = 0; i < 3; ++i) {
-        if (!listDirty_[i]) continue;
-        auto& v = lists_[i];
-        size_t w = 0;
-        for (size_t r = 0; r < v.size(); ++r) {
-            if (!v[r]) continue;
-            v[r]->listIndex_[i] = static_cast<int>(w);
-            v[w++] = v[r];
-        }
-        v.resize(w);
-        listDirty_[i] = false;
-    }
-}
-
-void Engine::Register(Component* c) {
-    for (int i = 0; i < 3; ++i) {
-        if ((c->unused_ & kListBits[i]) || c->listIndex_[i] >= 0) continue;
-        c->listIndex_[i] = static_cast<int>(lists_[i].size());
-        lists_[i].push_back(c);
-    }
-}
-
-void Engine::Unregister(Component* c) {
-    for (int i = 0; i < 3; ++i) {
-        int idx = c->listIndex_[i];
-        if (idx < 0) continue;
-        lists_[i][static_cast<size_t>(idx)] = nullptr;
-        c->listIndex_[i] = -1;
-        listDirty_[i] = true;
-    }
 }
 
 // ---------------------------------------------------------------- activation
@@ -292,18 +222,15 @@ void Engine::Deactivate(GameObject* go) {
 
 void Engine::EnableComponent(Component* c) {
     c->onEnableCalled_ = true;
-    Register(c);
-    if (!c->started_ && !c->startQueued_) {
-        c->startQueued_ = true;
-        pendingStart_.emplace_back(c);
-    }
+    lists_.Register(c);
+    lists_.QueueStart(c);
     c->OnEnable();
 }
 
 void Engine::DisableComponent(Component* c, bool stopCoroutines) {
     if (!c->onEnableCalled_) return;
     c->onEnableCalled_ = false;
-    Unregister(c);
+    lists_.Unregister(c);
     c->OnDisable();
     if (stopCoroutines) StopAllCoroutines(c);
 }
@@ -382,7 +309,7 @@ void Engine::DestroyComponentNow(Component* c) {
     StopAllCoroutines(c);
     CancelInvoke(c, "", true);
     if (c->awoken_) c->OnDestroy();
-    Unregister(c);
+    lists_.Unregister(c);
     c->anchor()->object = nullptr;
     auto& comps = go->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
@@ -407,7 +334,7 @@ void Engine::DestroyGameObjectNow(GameObject* root) {
     }
     for (GameObject* g : objs) {
         for (auto& c : g->components_) {
-            Unregister(c.get());
+            lists_.Unregister(c.get());
             c->anchor()->object = nullptr;
         }
         g->anchor()->object = nullptr;
@@ -442,7 +369,7 @@ void Engine::DestroySceneObjects(Scene& scene) {
         for (auto& c : g->components_) {
             StopAllCoroutines(c.get());
             CancelInvoke(c.get(), "", true);
-            Unregister(c.get());
+            lists_.Unregister(c.get());
         }
     }
     scene.objects_.clear();

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/CallbackLists.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/CoroutineScheduler.h"
@@ -137,17 +138,12 @@ private:
     void Deactivate(GameObject* go);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c, bool stopCoroutines);
-    void Register(Component* c);
-    void Unregister(Component* c);
-    void RunStarts();
-    void RunList(int list);
     WaitClock waitClock() const { return {frameCount_, gameTime_, realTime()}; }
     void ProcessDestroys();
     void DestroyNow(Object* obj);
     void DestroyGameObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void DestroySceneObjects(Scene& scene);
-    void CompactLists();
     void FixedSteps();
 
     float frameTime_;
@@ -167,9 +163,7 @@ private:
     std::unique_ptr<Scene> limbo_;  // objects created with no scene loaded yet
     Scene* constructionScene_ = nullptr;  // where a loading scene's objects go
 
-    std::vector<Component*> lists_[3];
-    bool listDirty_[3] = {false, false, false};
-    std::vector<Ref<Component>> pendingStart_;
+    CallbackLists lists_;
     DelayedCalls invokes_;
     CoroutineScheduler coroutines_;
     std::vector<Ref<Object>> pendingDestroy_;
