@@ -257,7 +257,7 @@ void Engine::EndConstruction(const std::vector<GameObject*>& roots) {
 void Engine::Destroy(Object* obj, float delay) {
     if (!obj) return;
     if (delay > 0.0f) {
-        timedDestroy_.push_back({Ref<Object>(obj), gameTime_ + delay});
+        destroys_.RequestAt(obj, gameTime_ + delay);
         return;
     }
     if (obj->IsDestroyRequested()) return;
@@ -266,7 +266,7 @@ void Engine::Destroy(Object* obj, float delay) {
         return;
     }
     obj->MarkDestroyRequested();
-    pendingDestroy_.emplace_back(obj);
+    destroys_.Request(obj);
 }
 
 void Engine::DestroyImmediate(Object* obj) {
@@ -277,23 +277,10 @@ void Engine::DestroyImmediate(Object* obj) {
 }
 
 void Engine::ProcessDestroys() {
-    if (!timedDestroy_.empty()) {
-        std::vector<TimedDestroy> keep;
-        for (auto& t : timedDestroy_) {
-            if (!t.target) continue;
-            if (t.due <= gameTime_ + kTimeEpsilon)
-                Destroy(t.target.get(), 0.0f);
-            else
-                keep.push_back(t);
-        }
-        timedDestroy_ = std::move(keep);
-    }
-    while (!pendingDestroy_.empty()) {
-        auto batch = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
-        for (auto& r : batch)
+    for (auto& r : destroys_.TakeDue(gameTime_)) Destroy(r.get(), 0.0f);
+    while (destroys_.hasPending())
+        for (auto& r : destroys_.TakePending())
             if (Object* o = r.get()) DestroyNow(o);
-    }
 }
 
 void Engine::DestroyNow(Object* obj) {

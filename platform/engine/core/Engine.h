@@ -14,6 +14,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/CoroutineScheduler.h"
 #include "engine/core/DelayedCalls.h"
+#include "engine/core/DestroyQueue.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -129,11 +130,6 @@ public:
     std::vector<Scene*> loadedScenes() const;
 
 private:
-    struct TimedDestroy {
-        Ref<Object> target;
-        double due;
-    };
-
     void Activate(GameObject* go);
     void Deactivate(GameObject* go);
     void EnableComponent(Component* c);
@@ -166,8 +162,7 @@ private:
     CallbackLists lists_;
     DelayedCalls invokes_;
     CoroutineScheduler coroutines_;
-    std::vector<Ref<Object>> pendingDestroy_;
-    std::vector<TimedDestroy> timedDestroy_;
+    DestroyQueue destroys_;
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
     std::vector<EngineSystem*> systemOrder_;
