@@ -1,11 +1,13 @@
 #include "engine/core/CallbackLists.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Guarded.h"
 
 namespace engine {
 namespace {
 constexpr std::uint8_t kListBits[CallbackLists::kCount] = {Component::kFixedUpdateBit, Component::kUpdateBit,
                                                            Component::kLateUpdateBit};
+constexpr const char* kListNames[CallbackLists::kCount] = {"FixedUpdate", "Update", "LateUpdate"};
 }
 
 void CallbackLists::Register(Component* c) {
@@ -42,7 +44,7 @@ void CallbackLists::RunStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
-            c->Start();
+            CallGuarded(c->gameObject(), "Start", [c] { c->Start(); });
         }
     }
 }
@@ -54,10 +56,15 @@ void CallbackLists::Run(List list) {
     for (size_t k = 0; k < n; ++k) {
         Component* c = v[k];
         if (!c || !c->started_) continue;
-        switch (list) {
-            case kFixed: c->FixedUpdate(); break;
-            case kUpdate: c->Update(); break;
-            default: c->LateUpdate(); break;
+        // Guarded by hand: the object is only looked up when a call throws, so the walk stays cheap.
+        try {
+            switch (list) {
+                case kFixed: c->FixedUpdate(); break;
+                case kUpdate: c->Update(); break;
+                default: c->LateUpdate(); break;
+            }
+        } catch (...) {
+            LogCallbackException(c->gameObject(), kListNames[list], std::current_exception());
         }
         if (v[k] == c && (c->unused_ & bit)) {
             v[k] = nullptr;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -39,11 +40,13 @@ void DelayedCalls::RunDue(double gameTime) {
             continue;
         }
         std::function<void()> fn = it->fn;
+        const std::string what = "Invoke '" + it->name + "'";
+        const GameObject* go = it->owner->gameObject();
         if (it->rate < 0.0f)
             it->cancelled = true;
         else
             it->due += std::max(it->rate, 1e-4f);
-        fn();
+        CallGuarded(go, what, fn);
     }
     std::erase_if(calls_, [](const Entry& e) { return e.cancelled; });
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/ui/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerPrefs.h"
@@ -183,7 +184,7 @@ void Engine::OnComponentAttached(Component* c) {
     GameObject* go = c->gameObject();
     if (!go->activeInHierarchy()) return;
     c->awoken_ = true;
-    c->Awake();
+    CallGuarded(go, "Awake", [c] { c->Awake(); });
     if (c->enabled_ && !c->onEnableCalled_ && go->activeInHierarchy() && !c->IsDestroyRequested())
         EnableComponent(c);
 }
@@ -207,7 +208,7 @@ void Engine::Activate(GameObject* go) {
         if (!go->activeInHierarchy()) return;
         if (!c->awoken_) {
             c->awoken_ = true;
-            c->Awake();
+            CallGuarded(go, "Awake", [c] { c->Awake(); });
         }
         if (c->enabled_ && !c->onEnableCalled_ && go->activeInHierarchy()) EnableComponent(c);
     }
@@ -225,14 +226,14 @@ void Engine::EnableComponent(Component* c) {
     c->onEnableCalled_ = true;
     lists_.Register(c);
     lists_.QueueStart(c);
-    c->OnEnable();
+    CallGuarded(c->gameObject(), "OnEnable", [c] { c->OnEnable(); });
 }
 
 void Engine::DisableComponent(Component* c, bool stopCoroutines) {
     if (!c->onEnableCalled_) return;
     c->onEnableCalled_ = false;
     lists_.Unregister(c);
-    c->OnDisable();
+    CallGuarded(c->gameObject(), "OnDisable", [c] { c->OnDisable(); });
     if (stopCoroutines) StopAllCoroutines(c);
 }
 
@@ -296,7 +297,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (c->onEnableCalled_) DisableComponent(c, false);
     StopAllCoroutines(c);
     CancelInvoke(c, "", true);
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) CallGuarded(go, "OnDestroy", [c] { c->OnDestroy(); });
     lists_.Unregister(c);
     c->anchor()->object = nullptr;
     auto& comps = go->components_;
@@ -317,7 +318,7 @@ void Engine::DestroyGameObjectNow(GameObject* root) {
         }
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_) CallGuarded(g, "OnDestroy", [c] { c->OnDestroy(); });
         }
     }
     for (GameObject* g : objs) {
