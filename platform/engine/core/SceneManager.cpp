@@ -124,8 +124,9 @@ void SceneManager::ProcessEndOfFrame() {
     st.async.clear();
     auto& e = st.build[static_cast<size_t>(index)];
     bool ok = Engine::Current().SwitchToScene(index, e.name, e.populate);
+    // The loads it supersedes end with it, so a sequence waiting on one of them goes on.
     for (auto& op : ops) {
-        if (op == activate && ok) {
+        if (ok) {
             op->progress_ = 1.0f;
             op->done_ = true;
         } else if (!op->done_) {
