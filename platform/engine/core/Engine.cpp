@@ -335,34 +335,27 @@ void Engine::DestroyGameObjectNow(GameObject* root) {
         scene->RemoveRoot(root);
     root->transform()->parent_ = nullptr;
     // Children first, so no transform outlives the parent it points at.
-    for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
-        GameObject* g = *it;
-        Scene* s = g->scene();
-        if (!s) continue;
-        auto& v = s->objects_;
-        auto f = std::find_if(v.begin(), v.end(), [g](auto& p) { return p.get() == g; });
-        if (f != v.end()) v.erase(f);
-    }
+    for (auto it = objs.rbegin(); it != objs.rend(); ++it)
+        if (Scene* s = (*it)->scene()) s->TakeObject(*it).reset();
 }
 
 void Engine::DestroySceneObjects(Scene& scene) {
     // OnDisable/OnDestroy may make new objects in the dying scene (effects, lazy singletons): they go
     // too, with their callbacks. The passes are bounded in case every OnDestroy makes another object.
-    for (int pass = 0; pass < 16 && !scene.roots_.empty(); ++pass) {
-        auto roots = scene.roots_;
+    for (int pass = 0; pass < 16 && !scene.roots().empty(); ++pass) {
+        auto roots = scene.roots();
         for (GameObject* r : roots)
             if (r->anchor()->object) DestroyGameObjectNow(r);
     }
     // Whatever is left (made endlessly, or hung under a dying parent) must not stay in the frame lists.
-    for (auto& g : scene.objects_) {
+    for (auto& g : scene.objects()) {
         for (auto& c : g->components_) {
             StopAllCoroutines(c.get());
             CancelInvoke(c.get(), "", true);
             lists_.Unregister(c.get());
         }
     }
-    scene.objects_.clear();
-    scene.roots_.clear();
+    scene.Clear();
 }
 
 void Engine::DontDestroyOnLoad(GameObject* go) {
@@ -381,15 +374,8 @@ void Engine::MoveToScene(GameObject* go, Scene* scene) {
     CollectSubtree(go, objs);
     if (from && !go->transform()->parent()) from->RemoveRoot(go);
     for (GameObject* g : objs) {
-        Scene* s = g->scene();
-        if (s) {
-            auto& v = s->objects_;
-            auto f = std::find_if(v.begin(), v.end(), [g](auto& p) { return p.get() == g; });
-            if (f != v.end()) {
-                scene->objects_.push_back(std::move(*f));
-                v.erase(f);
-            }
-        }
+        if (Scene* s = g->scene())
+            if (auto owned = s->TakeObject(g)) scene->AddObject(std::move(owned));
         g->scene_ = scene;
     }
     if (!go->transform()->parent()) scene->AddRoot(go);
@@ -436,7 +422,7 @@ bool Engine::SwitchToScene(int buildIndex, const std::string& name, const SceneP
     levelLoadTime_ = gameTime_;
     Time::timeSinceLevelLoad = 0.0f;
     for (EngineSystem* s : systemOrder_) s->OnSceneLoaded(*active_);
-    auto roots = active_->roots_;
+    auto roots = active_->roots();
     for (GameObject* r : roots)
         if (r->anchor()->object && r->activeSelf()) OnActiveChanged(r, true);
     active_->loaded_ = true;
