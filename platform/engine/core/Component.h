@@ -89,7 +89,9 @@ private:
     bool startQueued_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     std::uint8_t unused_ = 0;
+    std::uint8_t pendingLists_ = 0;  // lists to join at Start
     int listIndex_[3] = {-1, -1, -1};
+    std::uint64_t listSeq_ = 0;  // enable order, for joining at Start
 };
 
 using Behaviour = Component;
