@@ -1,10 +1,13 @@
 #pragma once
 // Components: the game's behaviour lives in subclasses of Component.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
 
@@ -19,6 +22,12 @@ class Component : public Object {
 public:
     Component();
     ~Component() override;
+
+    // Components come from the component pool (by size), so those of one kind sit together.
+    static void* operator new(std::size_t size) { return detail::AllocateComponent(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::FreeComponent(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+    static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
