@@ -90,6 +90,8 @@ public:
 private:
     friend class Engine;
     friend class CallbackLists;
+    friend class CoroutineScheduler;
+    friend class DelayedCalls;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -101,6 +103,9 @@ private:
     std::uint8_t pendingLists_ = 0;  // lists to join at Start
     int listIndex_[3] = {-1, -1, -1};
     std::uint64_t listSeq_ = 0;  // enable order, for joining at Start
+    // Live coroutines and pending delayed calls it owns: stopping or cancelling none costs nothing.
+    std::uint32_t coroutineCount_ = 0;
+    std::uint32_t invokeCount_ = 0;
 };
 
 using Behaviour = Component;

@@ -13,6 +13,7 @@ CoroutineHandle CoroutineScheduler::Start(Component* owner, Coroutine co) {
     s->handle = co.release();
     s->handle.promise().state = s.get();
     s->owner = Ref<Component>(owner);
+    if (owner) ++owner->coroutineCount_;
     s->self = s;
     coroutines_.push_back(s);
     Resume(s);
@@ -24,6 +25,7 @@ bool CoroutineScheduler::StartNested(CoroutineState* parent, Coroutine::Handle c
     s->handle = child;
     s->handle.promise().state = s.get();
     s->owner = parent->owner;
+    if (Component* owner = s->owner.get()) ++owner->coroutineCount_;
     s->self = s;
     s->parent = parent->self;
     parent->child = s;
@@ -71,6 +73,7 @@ void CoroutineScheduler::Resume(std::shared_ptr<CoroutineState> s) {
 void CoroutineScheduler::Finish(CoroutineState* s) {
     if (s->done) return;
     s->done = true;
+    if (Component* owner = s->owner.get()) --owner->coroutineCount_;
     std::shared_ptr<CoroutineState> keep = s->self.lock();
     if (s->child) {
         auto c = s->child;
@@ -103,6 +106,7 @@ void CoroutineScheduler::Stop(const CoroutineHandle& h) {
 }
 
 void CoroutineScheduler::StopAll(const Component* owner) {
+    if (!owner || owner->coroutineCount_ == 0) return;
     std::vector<std::shared_ptr<CoroutineState>> mine;
     for (auto& s : coroutines_)
         if (!s->done && s->owner.get() == owner) {

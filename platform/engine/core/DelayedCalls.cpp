@@ -11,14 +11,22 @@ namespace engine {
 
 void DelayedCalls::Add(Component* owner, std::string_view name, double due, float rate, std::function<void()> fn) {
     calls_.push_back(Entry{Ref<Component>(owner), owner, std::string(name), due, rate, std::move(fn), false, ++seq_});
+    if (owner) ++owner->invokeCount_;
+}
+
+void DelayedCalls::Drop(Entry& e) {
+    e.cancelled = true;
+    if (Component* owner = e.owner.get()) --owner->invokeCount_;
 }
 
 void DelayedCalls::Cancel(const Component* owner, std::string_view name, bool all) {
+    if (!owner || owner->invokeCount_ == 0) return;
     for (auto& e : calls_)
-        if (e.ownerKey == owner && (all || e.name == name)) e.cancelled = true;
+        if (!e.cancelled && e.ownerKey == owner && (all || e.name == name)) Drop(e);
 }
 
 bool DelayedCalls::IsPending(const Component* owner, std::string_view name, bool any) const {
+    if (!owner || owner->invokeCount_ == 0) return false;
     for (auto& e : calls_)
         if (!e.cancelled && e.ownerKey == owner && e.owner && (any || e.name == name)) return true;
     return false;
@@ -43,7 +51,7 @@ void DelayedCalls::RunDue(double gameTime) {
         const std::string what = "Invoke '" + it->name + "'";
         const GameObject* go = it->owner->gameObject();
         if (it->rate < 0.0f)
-            it->cancelled = true;
+            Drop(*it);
         else
             it->due += std::max(it->rate, 1e-4f);
         CallGuarded(go, what, fn);

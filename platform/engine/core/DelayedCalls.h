@@ -34,6 +34,9 @@ private:
         bool cancelled = false;
         std::uint64_t seq;
     };
+    // Marks a call done and takes it off its owner's count.
+    void Drop(Entry& e);
+
     std::vector<Entry> calls_;  // in order of seq
     std::uint64_t seq_ = 0;
 };
