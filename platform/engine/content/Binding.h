@@ -12,6 +12,7 @@
 namespace engine {
 
 class Component;
+class GameObject;
 
 using BindArg = std::variant<std::monostate, int, float, std::string, bool>;
 enum class ArgKind { None, Int, Float, String, Bool };
@@ -33,6 +34,11 @@ struct PersistentCall {
     void Invoke(const BindArg& dynamic) const;
 };
 
+// Runs a persistent call; an exception out of it is logged with the target object's path.
+void InvokeGuarded(const PersistentCall& call, const BindArg& dynamic);
+// Runs a run-time listener; an exception out of it is logged with source's path.
+void CallListenerGuarded(const GameObject* source, const std::function<void()>& call);
+
 // An event with content-set persistent calls and run-time listeners, in that order.
 template <class... Args>
 class PersistentEvent {
@@ -52,12 +58,15 @@ public:
     void AddPersistent(PersistentCall c) { persistent_.push_back(std::move(c)); }
     size_t listenerCount() const { return listeners_.size(); }
 
-    void Invoke(Args... a) const {
+    void Invoke(Args... a) const { InvokeFrom(nullptr, a...); }
+    // source: the object whose event this is, named when a run-time listener throws. A throwing call
+    // is logged and the next one still runs.
+    void InvokeFrom(const GameObject* source, Args... a) const {
         BindArg dyn = ToArg(a...);
         auto persistent = persistent_;
-        for (auto& p : persistent) p.Invoke(dyn);
+        for (auto& p : persistent) InvokeGuarded(p, dyn);
         auto snapshot = listeners_;
-        for (auto& [id, l] : snapshot) l(a...);
+        for (auto& [id, l] : snapshot) CallListenerGuarded(source, [&l, &a...] { l(a...); });
     }
 
 private:

@@ -1,10 +1,13 @@
 #pragma once
 // Components: the game's behaviour lives in subclasses of Component.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
 
@@ -19,6 +22,12 @@ class Component : public Object {
 public:
     Component();
     ~Component() override;
+
+    // Components come from the component pool (by size), so those of one kind sit together.
+    static void* operator new(std::size_t size) { return detail::AllocateComponent(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::FreeComponent(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+    static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
@@ -80,6 +89,9 @@ public:
 
 private:
     friend class Engine;
+    friend class CallbackLists;
+    friend class CoroutineScheduler;
+    friend class DelayedCalls;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -88,7 +100,12 @@ private:
     bool startQueued_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     std::uint8_t unused_ = 0;
+    std::uint8_t pendingLists_ = 0;  // lists to join at Start
     int listIndex_[3] = {-1, -1, -1};
+    std::uint64_t listSeq_ = 0;  // enable order, for joining at Start
+    // Live coroutines and pending delayed calls it owns: stopping or cancelling none costs nothing.
+    std::uint32_t coroutineCount_ = 0;
+    std::uint32_t invokeCount_ = 0;
 };
 
 using Behaviour = Component;

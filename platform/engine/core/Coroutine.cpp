@@ -2,20 +2,22 @@
 
 #include <exception>
 
+#include "engine/core/Component.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Engine.h"
 
 namespace engine {
 
 void Coroutine::promise_type::unhandled_exception() {
-    // A throwing sequence ends, logged; the frame loop goes on.
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Debug::LogException(std::string("Exception in coroutine: ") + e.what());
-    } catch (...) {
-        Debug::LogException("Exception in coroutine");
-    }
+    // A throwing sequence ends, logged with its owner's path; the frame loop goes on.
+    const Component* owner = state ? state->owner.get() : nullptr;
+    const GameObject* go = owner ? owner->gameObject() : nullptr;
+    std::string line = "Exception in coroutine on '";
+    line += go ? go->Path() : std::string("(no object)");
+    line += "': ";
+    line += Debug::Describe(std::current_exception());
+    Debug::LogException(line);
 }
 
 Coroutine& Coroutine::operator=(Coroutine&& o) noexcept {

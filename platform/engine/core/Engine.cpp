@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <exception>
 
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/ui/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerPrefs.h"
@@ -18,9 +20,6 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
-constexpr double kTimeEpsilon = 1e-6;
-constexpr std::uint8_t kListBits[3] = {Component::kFixedUpdateBit, Component::kUpdateBit, Component::kLateUpdateBit};
-enum { kFixedList = 0, kUpdateList = 1, kLateList = 2 };
 
 void CollectActiveSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
@@ -56,13 +55,8 @@ Engine::Engine(Options options) : frameTime_(options.frameTime), clock_(std::mov
 
 Engine::~Engine() {
     for (Scene* s : loadedScenes()) DestroySceneObjects(*s);
-    for (auto& s : coroutines_)
-        if (s->handle) {
-            s->handle.destroy();
-            s->handle = nullptr;
-        }
-    coroutines_.clear();
-    invokes_.clear();
+    coroutines_.Clear();
+    invokes_.Clear();
     active_.reset();
     persistent_.reset();
     limbo_.reset();
@@ -145,25 +139,25 @@ void Engine::Frame() {
     trace::SetClock(Time::time, frameCount_);
 
     // 1. fixed steps
-    RunStarts();
+    lists_.RunStarts();
     FixedSteps();
     // 2. Start, then Update
-    RunStarts();
-    RunList(kUpdateList);
+    lists_.RunStarts();
+    lists_.Run(CallbackLists::kUpdate);
     // 3. delayed calls, then coroutines waiting on the frame or on seconds
-    RunInvokes();
-    ResumeFrameWaits();
+    invokes_.RunDue(gameTime_);
+    coroutines_.ResumeFrameWaits(waitClock());
     // 4. LateUpdate
-    RunList(kLateList);
+    lists_.Run(CallbackLists::kLate);
     for (EngineSystem* s : systemOrder_) s->LateFrame();
     // 5. presentation, end of frame, destroys, scene switches
     if (presentHook) presentHook();
-    ResumeWaiting(WaitKind::EndOfFrame);
+    coroutines_.ResumeWaiting(WaitKind::EndOfFrame);
     ProcessDestroys();
     SceneManager::ProcessEndOfFrame();
     Input::EndFrame();
-    CompactLists();
-    std::erase_if(coroutines_, [](const std::shared_ptr<CoroutineState>& s) { return s->done; });
+    lists_.Compact();
+    coroutines_.DropFinished();
 }
 
 void Engine::FixedSteps() {
@@ -174,81 +168,13 @@ void Engine::FixedSteps() {
         Time::time = Time::fixedTime;
         Time::deltaTime = Time::fixedDeltaTime;
         Time::inFixedTimeStep = true;
-        RunList(kFixedList);
+        lists_.Run(CallbackLists::kFixed);
         for (EngineSystem* s : systemOrder_) s->FixedStep(Time::fixedDeltaTime);
-        ResumeWaiting(WaitKind::FixedStep);
+        coroutines_.ResumeWaiting(WaitKind::FixedStep);
     }
     Time::inFixedTimeStep = false;
     Time::deltaTime = frameDt;
     Time::time = static_cast<float>(gameTime_);
-}
-
-void Engine::RunStarts() {
-    while (!pendingStart_.empty()) {
-        auto batch = std::move(pendingStart_);
-        pendingStart_.clear();
-        for (auto& r : batch) {
-            Component* c = r.get();
-            if (!c) continue;
-            c->startQueued_ = false;
-            if (c->started_ || !c->isActiveAndEnabled()) continue;
-            c->started_ = true;
-            c->Start();
-        }
-    }
-}
-
-void Engine::RunList(int list) {
-    auto& v = lists_[list];
-    const std::uint8_t bit = kListBits[list];
-    const size_t n = v.size();
-    for (size_t k = 0; k < n; ++k) {
-        Component* c = v[k];
-        if (!c || !c->started_) continue;
-        switch (list) {
-            case kFixedList: c->FixedUpdate(); break;
-            case kUpdateList: c->Update(); break;
-            default: c->LateUpdate(); break;
-        }
-        if (v[k] == c && (c->unused_ & bit)) {
-            v[k] = nullptr;
-            c->listIndex_[list] = -1;
-            listDirty_[list] = true;
-        }
-    }
-}
-
-void Engine::CompactLists() {
-    for (int i = 0; i < 3; ++i) {
-        if (!listDirty_[i]) continue;
-        auto& v = lists_[i];
-        size_t w = 0;
-        for (size_t r = 0; r < v.size(); ++r) {
-            if (!v[r]) continue;
-            v[r]->listIndex_[i] = static_cast<int>(w);
-            v[w++] = v[r];
-        }
-        v.resize(w);
-        listDirty_[i] = false;
-    }
-}
-
-void Engine::Register(Component* c) {
-    for (int i = 0; i < 3; ++i) {
-        if ((c->unused_ & kListBits[i]) || c->listIndex_[i] >= 0) continue;
-        c->listIndex_[i] = static_cast<int>(lists_[i].size());
-        lists_[i].push_back(c);
-    }
-}
-
-void Engine::Unregister(Component* c) {
-    for (int i = 0; i < 3; ++i) {
-        int idx = c->listIndex_[i];
-        if (idx < 0) continue;
-        lists_[i][static_cast<size_t>(idx)] = nullptr;
-        c->listIndex_[i] = -1;
-        listDirty_[i] = true;
-    }
 }
 
 // ---------------------------------------------------------------- activation
@@ -258,7 +184,7 @@ void Engine::OnComponentAttached(Component* c) {
     GameObject* go = c->gameObject();
     if (!go->activeInHierarchy()) return;
     c->awoken_ = true;
-    c->Awake();
+    CallGuarded(go, "Awake", [c] { c->Awake(); });
     if (c->enabled_ && !c->onEnableCalled_ && go->activeInHierarchy() && !c->IsDestroyRequested())
         EnableComponent(c);
 }
@@ -282,7 +208,7 @@ void Engine::Activate(GameObject* go) {
         if (!go->activeInHierarchy()) return;
         if (!c->awoken_) {
             c->awoken_ = true;
-            c->Awake();
+            CallGuarded(go, "Awake", [c] { c->Awake(); });
         }
         if (c->enabled_ && !c->onEnableCalled_ && go->activeInHierarchy()) EnableComponent(c);
     }
@@ -298,19 +224,16 @@ void Engine::Deactivate(GameObject* go) {
 
 void Engine::EnableComponent(Component* c) {
     c->onEnableCalled_ = true;
-    Register(c);
-    if (!c->started_ && !c->startQueued_) {
-        c->startQueued_ = true;
-        pendingStart_.emplace_back(c);
-    }
-    c->OnEnable();
+    lists_.Register(c);
+    lists_.QueueStart(c);
+    CallGuarded(c->gameObject(), "OnEnable", [c] { c->OnEnable(); });
 }
 
 void Engine::DisableComponent(Component* c, bool stopCoroutines) {
     if (!c->onEnableCalled_) return;
     c->onEnableCalled_ = false;
-    Unregister(c);
-    c->OnDisable();
+    lists_.Unregister(c);
+    CallGuarded(c->gameObject(), "OnDisable", [c] { c->OnDisable(); });
     if (stopCoroutines) StopAllCoroutines(c);
 }
 
@@ -336,7 +259,7 @@ void Engine::EndConstruction(const std::vector<GameObject*>& roots) {
 void Engine::Destroy(Object* obj, float delay) {
     if (!obj) return;
     if (delay > 0.0f) {
-        timedDestroy_.push_back({Ref<Object>(obj), gameTime_ + delay});
+        destroys_.RequestAt(obj, gameTime_ + delay);
         return;
     }
     if (obj->IsDestroyRequested()) return;
@@ -345,7 +268,7 @@ void Engine::Destroy(Object* obj, float delay) {
         return;
     }
     obj->MarkDestroyRequested();
-    pendingDestroy_.emplace_back(obj);
+    destroys_.Request(obj);
 }
 
 void Engine::DestroyImmediate(Object* obj) {
@@ -356,23 +279,10 @@ void Engine::DestroyImmediate(Object* obj) {
 }
 
 void Engine::ProcessDestroys() {
-    if (!timedDestroy_.empty()) {
-        std::vector<TimedDestroy> keep;
-        for (auto& t : timedDestroy_) {
-            if (!t.target) continue;
-            if (t.due <= gameTime_ + kTimeEpsilon)
-                Destroy(t.target.get(), 0.0f);
-            else
-                keep.push_back(t);
-        }
-        timedDestroy_ = std::move(keep);
-    }
-    while (!pendingDestroy_.empty()) {
-        auto batch = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
-        for (auto& r : batch)
+    for (auto& r : destroys_.TakeDue(gameTime_)) Destroy(r.get(), 0.0f);
+    while (destroys_.hasPending())
+        for (auto& r : destroys_.TakePending())
             if (Object* o = r.get()) DestroyNow(o);
-    }
 }
 
 void Engine::DestroyNow(Object* obj) {
@@ -387,8 +297,8 @@ void Engine::DestroyComponentNow(Component* c) {
     if (c->onEnableCalled_) DisableComponent(c, false);
     StopAllCoroutines(c);
     CancelInvoke(c, "", true);
-    if (c->awoken_) c->OnDestroy();
-    Unregister(c);
+    if (c->awoken_) CallGuarded(go, "OnDestroy", [c] { c->OnDestroy(); });
+    lists_.Unregister(c);
     c->anchor()->object = nullptr;
     auto& comps = go->components_;
     auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
@@ -408,12 +318,12 @@ void Engine::DestroyGameObjectNow(GameObject* root) {
         }
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_) CallGuarded(g, "OnDestroy", [c] { c->OnDestroy(); });
         }
     }
     for (GameObject* g : objs) {
         for (auto& c : g->components_) {
-            Unregister(c.get());
+            lists_.Unregister(c.get());
             c->anchor()->object = nullptr;
         }
         g->anchor()->object = nullptr;
@@ -425,34 +335,27 @@ void Engine::DestroyGameObjectNow(GameObject* root) {
         scene->RemoveRoot(root);
     root->transform()->parent_ = nullptr;
     // Children first, so no transform outlives the parent it points at.
-    for (auto it = objs.rbegin(); it != objs.rend(); ++it) {
-        GameObject* g = *it;
-        Scene* s = g->scene();
-        if (!s) continue;
-        auto& v = s->objects_;
-        auto f = std::find_if(v.begin(), v.end(), [g](auto& p) { return p.get() == g; });
-        if (f != v.end()) v.erase(f);
-    }
+    for (auto it = objs.rbegin(); it != objs.rend(); ++it)
+        if (Scene* s = (*it)->scene()) s->TakeObject(*it).reset();
 }
 
 void Engine::DestroySceneObjects(Scene& scene) {
     // OnDisable/OnDestroy may make new objects in the dying scene (effects, lazy singletons): they go
     // too, with their callbacks. The passes are bounded in case every OnDestroy makes another object.
-    for (int pass = 0; pass < 16 && !scene.roots_.empty(); ++pass) {
-        auto roots = scene.roots_;
+    for (int pass = 0; pass < 16 && !scene.roots().empty(); ++pass) {
+        auto roots = scene.roots();
         for (GameObject* r : roots)
             if (r->anchor()->object) DestroyGameObjectNow(r);
     }
     // Whatever is left (made endlessly, or hung under a dying parent) must not stay in the frame lists.
-    for (auto& g : scene.objects_) {
+    for (auto& g : scene.objects()) {
         for (auto& c : g->components_) {
             StopAllCoroutines(c.get());
             CancelInvoke(c.get(), "", true);
-            Unregister(c.get());
+            lists_.Unregister(c.get());
         }
     }
-    scene.objects_.clear();
-    scene.roots_.clear();
+    scene.Clear();
 }
 
 void Engine::DontDestroyOnLoad(GameObject* go) {
@@ -471,60 +374,75 @@ void Engine::MoveToScene(GameObject* go, Scene* scene) {
     CollectSubtree(go, objs);
     if (from && !go->transform()->parent()) from->RemoveRoot(go);
     for (GameObject* g : objs) {
-        Scene* s = g->scene();
-        if (s) {
-            auto& v = s->objects_;
-            auto f = std::find_if(v.begin(), v.end(), [g](auto& p) { return p.get() == g; });
-            if (f != v.end()) {
-                scene->objects_.push_back(std::move(*f));
-                v.erase(f);
-            }
-        }
+        if (Scene* s = g->scene())
+            if (auto owned = s->TakeObject(g)) scene->AddObject(std::move(owned));
         g->scene_ = scene;
     }
     if (!go->transform()->parent()) scene->AddRoot(go);
 }
 
+// ---------------------------------------------------------------- scene switching
+
+bool Engine::SwitchToScene(int buildIndex, const std::string& name, const ScenePopulator& populate) {
+    auto next = std::make_unique<Scene>(name, buildIndex);
+    std::string error;
+    bool ok = true;
+    constructionScene_ = next.get();
+    BeginConstruction();
+    try {
+        if (populate) ok = populate(*next, &error);
+    } catch (const std::exception& e) {
+        // The engine must come out of construction whatever the builder did.
+        ok = false;
+        error = e.what();
+    } catch (...) {
+        ok = false;
+        error = "unknown exception";
+    }
+    --constructing_;
+    constructionScene_ = nullptr;
+    if (!ok) {
+        Debug::LogError("Scene '" + name + "' failed to load: " + error);
+        trace::Emit("scene_load_failed", {{"name", name}, {"index", buildIndex}, {"error", error}});
+        next.reset();
+        return false;
+    }
+    SceneInfo prev;
+    if (active_) {
+        prev = {active_->name(), active_->buildIndex()};
+        for (EngineSystem* s : systemOrder_) s->OnSceneUnloading(*active_);
+        DestroySceneObjects(*active_);
+        active_.reset();
+    }
+    if (limbo_) {
+        DestroySceneObjects(*limbo_);
+        limbo_.reset();
+    }
+    active_ = std::move(next);
+    levelLoadTime_ = gameTime_;
+    Time::timeSinceLevelLoad = 0.0f;
+    for (EngineSystem* s : systemOrder_) s->OnSceneLoaded(*active_);
+    auto roots = active_->roots();
+    for (GameObject* r : roots)
+        if (r->anchor()->object && r->activeSelf()) OnActiveChanged(r, true);
+    active_->loaded_ = true;
+    trace::Emit("scene_loaded", {{"name", name}, {"index", buildIndex}});
+    SceneInfo info{name, buildIndex};
+    SceneManager::activeSceneChanged.Invoke(prev, info);
+    SceneManager::sceneLoaded.Invoke(info);
+    return true;
+}
+
 // ---------------------------------------------------------------- delayed calls
 
 void Engine::Invoke(Component* owner, std::string_view name, float delay, float rate, std::function<void()> fn) {
-    invokes_.push_back(
-        InvokeEntry{Ref<Component>(owner), owner, std::string(name), gameTime_ + delay, rate, std::move(fn), false, ++invokeSeq_});
+    invokes_.Add(owner, name, gameTime_ + delay, rate, std::move(fn));
 }
 
-void Engine::CancelInvoke(Component* owner, std::string_view name, bool all) {
-    for (auto& e : invokes_)
-        if (e.ownerKey == owner && (all || e.name == name)) e.cancelled = true;
-}
+void Engine::CancelInvoke(Component* owner, std::string_view name, bool all) { invokes_.Cancel(owner, name, all); }
 
 bool Engine::IsInvoking(const Component* owner, std::string_view name, bool any) const {
-    for (auto& e : invokes_)
-        if (!e.cancelled && e.ownerKey == owner && e.owner && (any || e.name == name)) return true;
-    return false;
-}
-
-void Engine::RunInvokes() {
-    if (invokes_.empty()) return;
-    std::vector<std::pair<double, std::uint64_t>> due;
-    for (auto& e : invokes_)
-        if (!e.cancelled && e.due <= gameTime_ + kTimeEpsilon) due.emplace_back(e.due, e.seq);
-    std::sort(due.begin(), due.end());
-    for (auto& [when, seq] : due) {
-        auto it = std::lower_bound(invokes_.begin(), invokes_.end(), seq,
-                                   [](const InvokeEntry& e, std::uint64_t s) { return e.seq < s; });
-        if (it == invokes_.end() || it->seq != seq || it->cancelled) continue;
-        if (!it->owner) {
-            it->cancelled = true;
-            continue;
-        }
-        std::function<void()> fn = it->fn;
-        if (it->rate < 0.0f)
-            it->cancelled = true;
-        else
-            it->due += std::max(it->rate, 1e-4f);
-        fn();
-    }
-    std::erase_if(invokes_, [](const InvokeEntry& e) { return e.cancelled; });
+    return invokes_.IsPending(owner, name, any);
 }
 
 // ---------------------------------------------------------------- coroutines
@@ -537,139 +455,24 @@ CoroutineHandle Engine::StartCoroutine(Component* owner, Coroutine co) {
                         "' is inactive!");
         return {};
     }
-    auto s = std::make_shared<CoroutineState>();
-    s->handle = co.release();
-    s->handle.promise().state = s.get();
-    s->owner = Ref<Component>(owner);
-    s->self = s;
-    coroutines_.push_back(s);
-    Resume(s);
-    return CoroutineHandle(s);
+    return coroutines_.Start(owner, std::move(co));
 }
 
 bool Engine::StartNested(CoroutineState* parent, Coroutine::Handle child) {
-    auto s = std::make_shared<CoroutineState>();
-    s->handle = child;
-    s->handle.promise().state = s.get();
-    s->owner = parent->owner;
-    s->self = s;
-    s->parent = parent->self;
-    parent->child = s;
-    coroutines_.push_back(s);
-    Resume(s);
-    if (s->done) {
-        parent->child.reset();
-        return false;  // ran to its end at once: the parent goes on without suspending
-    }
-    parent->wait = WaitKind::Child;
-    return true;
+    return coroutines_.StartNested(parent, child);
 }
 
 void Engine::SetWait(CoroutineState* s, WaitKind kind, double value, std::function<bool()> pred,
                      std::shared_ptr<AsyncOperation> op) {
-    s->wait = kind;
-    s->frameSet = frameCount_;
-    s->pred = std::move(pred);
-    s->op = std::move(op);
-    if (kind == WaitKind::Seconds)
-        s->until = gameTime_ + value;
-    else if (kind == WaitKind::Realtime)
-        s->until = realTime() + value;
+    coroutines_.SetWait(s, kind, value, std::move(pred), std::move(op), waitClock());
 }
 
 void Engine::WaitOnHandle(CoroutineState* s, std::weak_ptr<CoroutineState> target) {
-    s->wait = WaitKind::Handle;
-    s->target = target;
-    if (auto t = target.lock()) t->waiters.push_back(s->self);
+    coroutines_.WaitOnHandle(s, std::move(target));
 }
 
-void Engine::Resume(std::shared_ptr<CoroutineState> s) {
-    if (s->done || s->running || !s->handle) return;
-    if (s->stopped || !s->owner) {
-        Finish(s.get());
-        return;
-    }
-    s->wait = WaitKind::None;
-    s->running = true;
-    s->handle.resume();
-    s->running = false;
-    if (s->handle.done() || s->stopped) Finish(s.get());
-}
+void Engine::StopCoroutine(const CoroutineHandle& h) { coroutines_.Stop(h); }
 
-void Engine::Finish(CoroutineState* s) {
-    if (s->done) return;
-    s->done = true;
-    std::shared_ptr<CoroutineState> keep = s->self.lock();
-    if (s->child) {
-        auto c = s->child;
-        s->child.reset();
-        KillCoroutine(c.get());
-    }
-    if (s->handle) {
-        s->handle.destroy();
-        s->handle = nullptr;
-    }
-    if (auto parent = s->parent.lock()) {
-        if (parent->child.get() == s) {
-            parent->child.reset();
-            if (parent->wait == WaitKind::Child && !parent->stopped) Resume(parent);
-        }
-    }
-    auto waiters = std::move(s->waiters);
-    for (auto& w : waiters)
-        if (auto ws = w.lock(); ws && ws->wait == WaitKind::Handle && ws->target.lock().get() == s) Resume(ws);
-}
-
-void Engine::KillCoroutine(CoroutineState* s) {
-    if (s->done) return;
-    s->stopped = true;
-    if (!s->running) Finish(s);
-}
-
-void Engine::StopCoroutine(const CoroutineHandle& h) {
-    if (auto s = h.lock()) KillCoroutine(s.get());
-}
-
-void Engine::StopAllCoroutines(Component* owner) {
-    std::vector<std::shared_ptr<CoroutineState>> mine;
-    for (auto& s : coroutines_)
-        if (!s->done && s->owner.get() == owner) {
-            s->stopped = true;
-            mine.push_back(s);
-        }
-    for (auto& s : mine) KillCoroutine(s.get());
-}
-
-void Engine::ResumeWaiting(WaitKind kind) {
-    std::vector<std::shared_ptr<CoroutineState>> ready;
-    for (auto& s : coroutines_)
-        if (!s->done && s->wait == kind) ready.push_back(s);
-    for (auto& s : ready)
-        if (s->wait == kind) Resume(s);
-}
-
-void Engine::ResumeFrameWaits() {
-    if (coroutines_.empty()) return;
-    const double now = realTime();
-    auto snapshot = coroutines_;
-    for (auto& s : snapshot) {
-        if (s->done || s->running) continue;
-        if (!s->owner) {
-            KillCoroutine(s.get());
-            continue;
-        }
-        if (s->frameSet >= frameCount_) continue;
-        bool go = false;
-        switch (s->wait) {
-            case WaitKind::NextFrame: go = true; break;
-            case WaitKind::Seconds: go = gameTime_ + kTimeEpsilon >= s->until; break;
-            case WaitKind::Realtime: go = now + kTimeEpsilon >= s->until; break;
-            case WaitKind::Until: go = s->pred && s->pred(); break;
-            case WaitKind::Async: go = s->op && s->op->isDone(); break;
-            default: break;
-        }
-        if (go) Resume(s);
-    }
-}
+void Engine::StopAllCoroutines(Component* owner) { coroutines_.StopAll(owner); }
 
 }  // namespace engine

@@ -9,8 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/CallbackLists.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/CoroutineScheduler.h"
+#include "engine/core/DelayedCalls.h"
+#include "engine/core/DestroyQueue.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -29,24 +33,6 @@ public:
     virtual void LateFrame() {}
     virtual void OnSceneLoaded(Scene& /*scene*/) {}
     virtual void OnSceneUnloading(Scene& /*scene*/) {}
-};
-
-struct CoroutineState {
-    Coroutine::Handle handle;
-    Ref<Component> owner;
-    WaitKind wait = WaitKind::None;
-    double until = 0;
-    long long frameSet = 0;
-    std::function<bool()> pred;
-    std::shared_ptr<AsyncOperation> op;
-    std::weak_ptr<CoroutineState> target;
-    std::shared_ptr<CoroutineState> child;
-    std::weak_ptr<CoroutineState> parent;
-    std::weak_ptr<CoroutineState> self;
-    std::vector<std::weak_ptr<CoroutineState>> waiters;
-    bool running = false;
-    bool stopped = false;
-    bool done = false;
 };
 
 class Engine {
@@ -144,41 +130,16 @@ public:
     std::vector<Scene*> loadedScenes() const;
 
 private:
-    struct InvokeEntry {
-        Ref<Component> owner;
-        const Component* ownerKey;
-        std::string name;
-        double due;
-        float rate;  // < 0: once
-        std::function<void()> fn;
-        bool cancelled = false;
-        std::uint64_t seq;
-    };
-    struct TimedDestroy {
-        Ref<Object> target;
-        double due;
-    };
-
     void Activate(GameObject* go);
     void Deactivate(GameObject* go);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c, bool stopCoroutines);
-    void Register(Component* c);
-    void Unregister(Component* c);
-    void RunStarts();
-    void RunList(int list);
-    void RunInvokes();
-    void ResumeWaiting(WaitKind kind);
-    void ResumeFrameWaits();
-    void Resume(std::shared_ptr<CoroutineState> s);
-    void Finish(CoroutineState* s);
-    void KillCoroutine(CoroutineState* s);
+    WaitClock waitClock() const { return {frameCount_, gameTime_, realTime()}; }
     void ProcessDestroys();
     void DestroyNow(Object* obj);
     void DestroyGameObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void DestroySceneObjects(Scene& scene);
-    void CompactLists();
     void FixedSteps();
 
     float frameTime_;
@@ -198,14 +159,10 @@ private:
     std::unique_ptr<Scene> limbo_;  // objects created with no scene loaded yet
     Scene* constructionScene_ = nullptr;  // where a loading scene's objects go
 
-    std::vector<Component*> lists_[3];
-    bool listDirty_[3] = {false, false, false};
-    std::vector<Ref<Component>> pendingStart_;
-    std::vector<InvokeEntry> invokes_;
-    std::uint64_t invokeSeq_ = 0;
-    std::vector<std::shared_ptr<CoroutineState>> coroutines_;
-    std::vector<Ref<Object>> pendingDestroy_;
-    std::vector<TimedDestroy> timedDestroy_;
+    CallbackLists lists_;
+    DelayedCalls invokes_;
+    CoroutineScheduler coroutines_;
+    DestroyQueue destroys_;
 
     std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
     std::vector<EngineSystem*> systemOrder_;

@@ -26,7 +26,7 @@ GameObject* GameObject::Create(std::string name) {
 GameObject* GameObject::Create(std::string name, Scene* scene) {
     auto g = std::unique_ptr<GameObject>(new GameObject(std::move(name), scene));
     GameObject* p = g.get();
-    scene->objects_.push_back(std::move(g));
+    scene->AddObject(std::move(g));
     scene->AddRoot(p);
     if (!Engine::Current().constructing()) Engine::Current().OnActiveChanged(p, true);
     return p;

@@ -84,6 +84,8 @@ private:
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
+    int sceneSlot_ = -1;  // in scene_'s object list
+    int rootSlot_ = -1;   // in scene_'s root list while a root
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

@@ -124,64 +124,15 @@ void SceneManager::ProcessEndOfFrame() {
     st.async.clear();
     auto& e = st.build[static_cast<size_t>(index)];
     bool ok = Engine::Current().SwitchToScene(index, e.name, e.populate);
+    // The loads it supersedes end with it, so a sequence waiting on one of them goes on.
     for (auto& op : ops) {
-        if (op == activate && ok) {
+        if (ok) {
             op->progress_ = 1.0f;
             op->done_ = true;
         } else if (!op->done_) {
             op->cancelled_ = true;
         }
     }
-}
-
-bool Engine::SwitchToScene(int buildIndex, const std::string& name, const ScenePopulator& populate) {
-    auto next = std::make_unique<Scene>(name, buildIndex);
-    std::string error;
-    bool ok = true;
-    constructionScene_ = next.get();
-    BeginConstruction();
-    try {
-        if (populate) ok = populate(*next, &error);
-    } catch (const std::exception& e) {
-        // The engine must come out of construction whatever the builder did.
-        ok = false;
-        error = e.what();
-    } catch (...) {
-        ok = false;
-        error = "unknown exception";
-    }
-    --constructing_;
-    constructionScene_ = nullptr;
-    if (!ok) {
-        Debug::LogError("Scene '" + name + "' failed to load: " + error);
-        trace::Emit("scene_load_failed", {{"name", name}, {"index", buildIndex}, {"error", error}});
-        next.reset();
-        return false;
-    }
-    SceneInfo prev;
-    if (active_) {
-        prev = {active_->name(), active_->buildIndex()};
-        for (EngineSystem* s : systemOrder_) s->OnSceneUnloading(*active_);
-        DestroySceneObjects(*active_);
-        active_.reset();
-    }
-    if (limbo_) {
-        DestroySceneObjects(*limbo_);
-        limbo_.reset();
-    }
-    active_ = std::move(next);
-    levelLoadTime_ = gameTime_;
-    Time::timeSinceLevelLoad = 0.0f;
-    for (EngineSystem* s : systemOrder_) s->OnSceneLoaded(*active_);
-    auto roots = active_->roots_;
-    for (GameObject* r : roots)
-        if (r->anchor()->object && r->activeSelf()) OnActiveChanged(r, true);
-    active_->loaded_ = true;
-    trace::Emit("scene_loaded", {{"name", name}, {"index", buildIndex}});
-    SceneInfo info{name, buildIndex};
-    SceneManager::activeSceneChanged.Invoke(prev, info);
-    SceneManager::sceneLoaded.Invoke(info);
-    return true;
 }
 
 }  // namespace engine

@@ -3,6 +3,9 @@
 // All values are float, as on the platform the game was designed for: its constants rely on it.
 namespace engine {
 
+// Slack for comparing accumulated double times against a due time.
+inline constexpr double kTimeEpsilon = 1e-6;
+
 struct Time {
     static inline float deltaTime = 0.0f;
     static inline float unscaledDeltaTime = 0.0f;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
 #include "engine/math/Mathf.h"
 #include "engine/core/Time.h"
 
@@ -206,7 +207,7 @@ void Animator::FireEvent(const AnimationEvent& e) {
         const MethodInfo* m = t ? t->FindMethod(e.method) : nullptr;
         if (!m) continue;
         received = true;
-        m->call(c, e.arg);
+        CallGuarded(gameObject(), "animation event '" + e.method + "'", [&] { m->call(c, e.arg); });
     }
     if (!received)
         Debug::LogError("Animator on '" + gameObject()->Path() + "': animation event '" + e.method +
@@ -246,7 +247,7 @@ void Animator::Evaluate(float dt) {
         std::vector<Ref<Component>> targets;
         for (const auto& c : gameObject()->components()) targets.emplace_back(c.get());
         for (const Ref<Component>& r : targets)
-            if (Component* c = r.get(); c && c != this && c->isActiveAndEnabled()) c->OnAnimatorIK(layer);
+            if (Component* c = r.get(); c && c != this && c->isActiveAndEnabled()) CallGuarded(gameObject(), "OnAnimatorIK", [c, layer] { c->OnAnimatorIK(layer); });
     }
 }
 

@@ -23,15 +23,27 @@ void AudioSource::Awake() {
 void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
-    startedAt_ = Engine::Current().gameTime();
+    startedAt_ = Engine::Current().realTime();
 }
 
 void AudioSource::Stop() { playing_ = false; }
 
+void AudioSource::Pause() {
+    if (paused_) return;
+    paused_ = true;
+    pausedAt_ = Engine::Current().realTime();
+}
+
+void AudioSource::UnPause() {
+    if (!paused_) return;
+    paused_ = false;
+    startedAt_ += Engine::Current().realTime() - pausedAt_;
+}
+
 bool AudioSource::isPlaying() const {
     if (!playing_ || paused_ || clip.name.empty()) return false;
     if (loop) return true;
-    return Engine::Current().gameTime() - startedAt_ < clip.length / (pitch > 0 ? pitch : 1.0f);
+    return Engine::Current().realTime() - startedAt_ < clip.length / (pitch > 0 ? pitch : 1.0f);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {

@@ -47,8 +47,9 @@ public:
     void Awake() override;
     void Play();
     void Stop();
-    void Pause() { paused_ = true; }
-    void UnPause() { paused_ = false; }
+    // A paused clip holds its place and goes on from there.
+    void Pause();
+    void UnPause();
     void PlayOneShot(const AudioClip& c, float volumeScale = 1.0f);
     bool isPlaying() const;
     // One-shots started on this source, for tests and the front end.
@@ -62,7 +63,9 @@ public:
 private:
     bool playing_ = false;
     bool paused_ = false;
+    // Real seconds: a clip plays out at any time scale.
     double startedAt_ = 0;
+    double pausedAt_ = 0;
     std::vector<OneShot> oneShots_;
 };
 

@@ -115,7 +115,7 @@ void Timeline::FireUpTo(float t) {
         // A signal may stop or deactivate the timeline: take the call first, then look at the state again.
         const TimelineSignal& s = signals[order_[nextSignal_]];
         ++nextSignal_;
-        s.call.Invoke();
+        s.call.InvokeFrom(gameObject());
         if (state_ != PlayState::Playing) return;
     }
 }

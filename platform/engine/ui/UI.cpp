@@ -75,7 +75,7 @@ ENGINE_REGISTER_COMPONENT(Button);
 
 bool Button::Click() {
     if (!IsInteractable()) return false;
-    onClick.Invoke();
+    onClick.InvokeFrom(gameObject());
     return true;
 }
 
@@ -100,7 +100,7 @@ void Slider::set_value(float v) {
     v = Clamp(v);
     if (v == value_) return;
     value_ = v;
-    onValueChanged.Invoke(value_);
+    onValueChanged.InvokeFrom(gameObject(), value_);
 }
 
 void Slider::SetValueWithoutNotify(float v) { value_ = Clamp(v); }
@@ -128,7 +128,7 @@ ENGINE_REGISTER_COMPONENT(Toggle);
 void Toggle::set_isOn(bool v) {
     if (v == isOn_) return;
     isOn_ = v;
-    onValueChanged.Invoke(isOn_);
+    onValueChanged.InvokeFrom(gameObject(), isOn_);
 }
 
 bool Toggle::UserToggle() {

@@ -226,6 +226,32 @@ TEST_F(CoroutineTest, StopCoroutineFromOutsideAndFromInside) {
     EXPECT_TRUE(parent.done());
 }
 
+// A component's sequences and calls are stopped however many came and went before: finished ones,
+// nested ones, calls that fired or were cancelled leave the rest stoppable.
+TEST_F(CoroutineTest, StoppingAndCancellingReachWhatIsLeftAfterOthersEnded) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        g_log.clear();
+        host->StartCoroutine(Mark("quick", 0));
+        host->Invoke("Once", 0.0f, [] { Log("once"); });
+        host->StartCoroutine([]() -> Coroutine { co_await Mark("nested", 1); }());
+        engine.RunFrames(2);
+        EXPECT_EQ(g_log, (Strings{"quick", "once", "nested"}));
+        EXPECT_FALSE(host->IsInvoking());
+
+        host->StartCoroutine([]() -> Coroutine { co_await Mark("outer's child", 2); }());
+        host->InvokeRepeating("Tick", 0.1f, 0.1f, [] { Log("tick"); });
+        host->Invoke("Gone", 0.1f, [] { Log("gone"); });
+        host->CancelInvoke("Gone");
+        EXPECT_TRUE(host->IsInvoking("Tick"));
+        host->StopAllCoroutines();
+        host->CancelInvoke();
+        EXPECT_FALSE(host->IsInvoking());
+        engine.RunFrames(4);
+        EXPECT_EQ(g_log, (Strings{"quick", "once", "nested"}));
+    }
+}
+
 TEST_F(CoroutineTest, StopAllCoroutinesStopsOnlyThatComponentsSequences) {
     auto* other = host->gameObject()->AddComponent<Host>();
     host->StartCoroutine(Mark("mine 1", 1));

@@ -205,13 +205,44 @@ TEST_F(SceneManagerTest, ACoroutineCanAwaitTheLoadItStarted) {
     EXPECT_EQ(w->seen, (std::vector<std::string>{"ready in Boot", "resumed in New Environment"}));
 }
 
-TEST_F(SceneManagerTest, APlainLoadSupersedesAnAsyncOneInFlight) {
+class AsyncAwaiter final : public Component {
+public:
+    std::shared_ptr<AsyncOperation> op;
+    bool resumed = false;
+    Coroutine Wait() {
+        co_await op;
+        resumed = true;
+    }
+};
+
+TEST_F(SceneManagerTest, APlainLoadSupersedesAnAsyncOneInFlightAndCompletesIt) {
     SceneManager::SetAsyncProgressModel([](int) { return 0.5f; });
-    auto op = SceneManager::LoadSceneAsync("Menu");
+    auto* host = GameObject::Create("Loader");
+    DontDestroyOnLoad(host);
+    auto* waiter = host->AddComponent<AsyncAwaiter>();
+    waiter->op = SceneManager::LoadSceneAsync("Menu");
+    auto held = SceneManager::LoadSceneAsync("Menu");
+    held->allowSceneActivation = false;
+    waiter->StartCoroutine(waiter->Wait());
     engine.StepFrame();
+    EXPECT_FALSE(waiter->op->isDone());
     SceneManager::LoadScene("New Environment");
     engine.RunFrames(3);
     EXPECT_EQ(Active(), "New Environment");
+    EXPECT_EQ(g_awoken, (std::vector<std::string>{"Boot", "New Environment"})) << "Menu never loads";
+    for (const auto& op : {waiter->op, held}) {
+        EXPECT_TRUE(op->isDone());
+        EXPECT_EQ(op->progress(), 1.0f);
+    }
+    EXPECT_TRUE(waiter->resumed);
+}
+
+TEST_F(SceneManagerTest, AnAsyncLoadSupersededByAFailedLoadStaysUnfinished) {
+    SceneManager::SetAsyncProgressModel([](int) { return 0.5f; });
+    auto op = SceneManager::LoadSceneAsync("Menu");
+    SceneManager::LoadScene("Broken");
+    engine.RunFrames(2);
+    EXPECT_EQ(Active(), "Boot");
     EXPECT_FALSE(op->isDone());
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     Animator* animator = nullptr;
 
     void Hit() { calls.push_back("Hit"); }
+    void Throw() {
+        calls.push_back("Throw");
+        throw std::runtime_error("from game code");
+    }
     void Done() { calls.push_back("Done"); }
     void Step(int n) { calls.push_back("Step " + std::to_string(n)); }
     void HideSelf() {
@@ -56,7 +61,8 @@ void ModelsTestReceiver::Reflect(TypeBuilder<ModelsTestReceiver>& t) {
     t.Method("Hit", &ModelsTestReceiver::Hit)
         .Method("Done", &ModelsTestReceiver::Done)
         .Method("Step", &ModelsTestReceiver::Step)
-        .Method("HideSelf", &ModelsTestReceiver::HideSelf);
+        .Method("HideSelf", &ModelsTestReceiver::HideSelf)
+        .Method("Throw", &ModelsTestReceiver::Throw);
 }
 ENGINE_REGISTER_COMPONENT(ModelsTestReceiver);
 
@@ -316,6 +322,22 @@ TEST_F(ModelsTest, AnimatorEventsFireAtTheirNormalizedTimesOfEachPass) {
     Seconds(3.0f);
     EXPECT_EQ(rx->calls, std::vector<std::string>({"Step 1", "Step 2"}));
     EXPECT_EQ(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
+}
+
+TEST_F(ModelsTest, AThrowingSignalOrEventIsLoggedAndTheNextOneStillFires) {
+    Load(R"({"objects": [
+      {"name": "Receiver", "components": [{"type": "ModelsTestReceiver"}]},
+      {"name": "Director", "components": [{"type": "Timeline", "duration": 1,
+        "signals": [{"time": 0.1, "target": "Receiver", "method": "Throw"},
+                    {"time": 0.2, "target": "Receiver", "method": "Hit"}]}]},
+      {"name": "Walker", "components": [{"type": "ModelsTestReceiver"},
+        {"type": "Animator", "state": "Walk", "stateLength": 1, "ikPass": false,
+         "events": [{"time": 0.25, "method": "Throw"}, {"time": 0.75, "method": "Step", "arg": 1}]}]}]})");
+    Seconds(0.9f);
+    EXPECT_EQ(Receiver("Receiver")->calls, std::vector<std::string>({"Throw", "Hit"}));
+    EXPECT_EQ(Receiver("Walker")->calls, std::vector<std::string>({"Throw", "Step 1"}));
+    EXPECT_TRUE(Debug::Contains("bound method 'Throw' on 'Receiver' threw: from game code"));
+    EXPECT_TRUE(Debug::Contains("animation event 'Throw' on 'Walker' threw: from game code"));
 }
 
 TEST_F(ModelsTest, AnimatorEventWithoutReceiverIsAnError) {

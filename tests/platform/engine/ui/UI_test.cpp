@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/models/Audio.h"
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Input.h"
+#include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 
@@ -75,6 +78,41 @@ TEST_F(UiTest, ButtonRunsItsListenersOnlyWhileItCanBeUsed) {
     EXPECT_EQ(clicks, 31);
     button->onClick.RemoveAllListeners();
     EXPECT_EQ(button->onClick.listenerCount(), 0u);
+}
+
+TEST_F(UiTest, AThrowingHandlerIsLoggedWithItsObjectAndTheNextHandlerStillRuns) {
+    Debug::StartCapture();
+    GameObject* canvas = GameObject::Create("Canvas");
+    auto* button = Make<Button>("Button");
+    button->transform()->SetParent(canvas->transform());
+    auto* slider = Make<Slider>("Slider");
+    slider->transform()->SetParent(canvas->transform());
+    auto* panel = Make<CanvasGroup>("Panel");
+
+    std::vector<std::string> ran;
+    const MethodInfo boom{"Boom", ArgKind::None, [](Component*, const BindArg&) { throw std::runtime_error("bound"); }};
+    const MethodInfo note{"Note", ArgKind::None, [&](Component*, const BindArg&) { ran.push_back("persistent"); }};
+    for (const MethodInfo* m : {&boom, &note}) {
+        PersistentCall call;
+        call.target = panel;
+        call.method = m;
+        call.methodName = m->name;
+        button->onClick.AddPersistent(call);
+    }
+    button->onClick.AddListener([] { throw std::runtime_error("click"); });
+    button->onClick.AddListener([&] { ran.push_back("listener"); });
+    slider->onValueChanged.AddListener([](float) { throw std::runtime_error("slide"); });
+    slider->onValueChanged.AddListener([&](float v) { ran.push_back("slider " + std::to_string(v)); });
+
+    EXPECT_TRUE(button->Click());
+    EXPECT_TRUE(slider->UserSet(0.5f));
+    EXPECT_EQ(ran, (std::vector<std::string>{"persistent", "listener", "slider 0.500000"}));
+    EXPECT_EQ(slider->value(), 0.5f);
+    EXPECT_TRUE(Debug::Contains("bound method 'Boom' on 'Panel' threw: bound"));
+    EXPECT_TRUE(Debug::Contains("listener on 'Canvas/Button' threw: click"));
+    EXPECT_TRUE(Debug::Contains("listener on 'Canvas/Slider' threw: slide"));
+    Debug::StopCapture();
+    Debug::ClearCaptured();
 }
 
 TEST_F(UiTest, AListenerAddedDuringAClickWaitsForTheNextClick) {
@@ -289,7 +327,7 @@ TEST(InputReset, ANewEngineStartsWithNoInput) {
 
 // ---------------------------------------------------------------- audio
 
-TEST_F(UiTest, AudioSourcePlaysForTheClipsLengthInGameTime) {
+TEST_F(UiTest, AudioSourcePlaysForTheClipsLengthInRealTime) {
     engine.set_frameTime(0.1f);
     auto* g = GameObject::Create("Siren");
     g->SetActive(false);
@@ -317,6 +355,29 @@ TEST_F(UiTest, AudioSourcePlaysForTheClipsLengthInGameTime) {
     src->pitch = 2.0f;  // twice as fast: over in half the time
     src->Play();
     engine.StepFrame();
+    EXPECT_TRUE(src->isPlaying());
+    engine.StepFrame();
+    EXPECT_FALSE(src->isPlaying());
+
+    // The time scale holds game time, not the sound: a clip ends at 0 as at 1.
+    src->pitch = 1.0f;
+    for (float scale : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(scale);
+        Time::timeScale = scale;
+        src->Play();
+        engine.RunFrames(2);
+        EXPECT_TRUE(src->isPlaying());
+        engine.StepFrame();
+        EXPECT_FALSE(src->isPlaying());
+    }
+    Time::timeScale = 1.0f;
+
+    // Paused, the clip keeps its place: 0.2 s played, 0.3 s paused, 0.05 s left after.
+    src->Play();
+    engine.RunFrames(2);
+    src->Pause();
+    engine.RunFrames(3);
+    src->UnPause();
     EXPECT_TRUE(src->isPlaying());
     engine.StepFrame();
     EXPECT_FALSE(src->isPlaying());
