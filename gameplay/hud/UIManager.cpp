@@ -82,10 +82,8 @@ void UIManager::Reflect(engine::TypeBuilder<UIManager>& t) {
         .Field("m_MissionFailedPanel", &UIManager::m_MissionFailedPanel)
         .Field("m_PoliceRankPanel", &UIManager::m_PoliceRankPanel)
         .Field("m_InappRatePanel", &UIManager::m_InappRatePanel)
-        .Method("AcceptMission", static_cast<void (UIManager::*)()>(&UIManager::AcceptMission))
-        .Method("RejectMission", static_cast<void (UIManager::*)()>(&UIManager::RejectMission))
-        .Method("AcceptMission", static_cast<void (UIManager::*)(bool)>(&UIManager::AcceptMission))
-        .Method("RejectMission", static_cast<void (UIManager::*)(bool)>(&UIManager::RejectMission))
+        .Method("AcceptMission", &UIManager::AcceptMissionBound)
+        .Method("RejectMission", &UIManager::RejectMissionBound)
         .Method("AcceptMissionPoliceman", &UIManager::AcceptMissionPoliceman)
         .Method("RejectMissionPoliceman", &UIManager::RejectMissionPoliceman)
         .Method("HideMiniMissionUI", &UIManager::HideMiniMissionUI)
@@ -775,6 +773,20 @@ void UIManager::RejectMission(bool IsMiniGame) {
         mm->EndMission();
         mm->MissionRejectedByMiniPanel();
     }
+}
+
+void UIManager::AcceptMissionBound(bool miniGame) {
+    if (miniGame)
+        AcceptMission(true);
+    else
+        AcceptMission();
+}
+
+void UIManager::RejectMissionBound(bool IsMiniGame) {
+    if (IsMiniGame)
+        RejectMission(true);
+    else
+        RejectMission();
 }
 
 void UIManager::AcceptMissionPoliceman() {

@@ -233,6 +233,10 @@ private:
     void CallBike();
     void CallHelicopter();
 
+    // A button binds one method per name: the argument picks the form, true the offer panel's,
+    // false the zone prompt's.
+    void AcceptMissionBound(bool miniGame);
+    void RejectMissionBound(bool IsMiniGame);
     void PayReward();
     void DoubleRewardGranted();
     void SubscribeMissions(bool on);
