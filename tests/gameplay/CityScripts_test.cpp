@@ -26,7 +26,8 @@ protected:
         for (const char* name : {"PoliceCar", "CrashedCar", "PoliceBike", "PoliceHelicopter"})
             game::DataManager::SetVehicleUnlocked(name);
         engine::trace::StartCapture();
-        ASSERT_TRUE(engine_.Boot(engine::SceneManager::GetBuildIndexByName("New Environment")));
+        ASSERT_TRUE(engine_.Boot(engine::SceneManager::GetBuildIndexByName("New Environment")))
+            << nlohmann::json(engine::trace::Captured("scene_load_failed")).dump();
         engine_.StepFrame();
     }
     void TearDown() override {
