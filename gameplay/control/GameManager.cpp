@@ -20,6 +20,7 @@
 #include "gameplay/missions/MissionData.h"
 #include "shell/MusicManager.h"
 #include "gameplay/missions/MissionManager.h"
+#include "gameplay/missions/SetGpsToTarget.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AdsRemoteSettings.h"
 #include "packages/CarCamera.h"
@@ -73,7 +74,10 @@ void GameManager::Reflect(engine::TypeBuilder<GameManager>& t) {
 }
 ENGINE_REGISTER_COMPONENT(GameManager);
 
-static engine::StaticReset g_resetGameManager([] { GameManager::instance.reset(); });
+static engine::StaticReset g_resetGameManager([] {
+    GameManager::instance.reset();
+    SetGpsToTarget::FindPoliceManObject = nullptr;
+});
 
 namespace {
 
@@ -95,6 +99,12 @@ void GameManager::set_sessionIndex(int value) { engine::PlayerPrefs::SetInt("ses
 
 void GameManager::Awake() {
     if (!instance) instance.reset(this);
+    // The route of an on-foot mission starts at the officer's navigation controller.
+    SetGpsToTarget::FindPoliceManObject = []() -> engine::GameObject* {
+        GameManager* gm = instance.get();
+        auto* nav = gm ? gm->m_PoliceManHudNavController.get() : nullptr;
+        return nav ? nav->gameObject() : nullptr;
+    };
     ShowBannerIfEnabled();
     player.reset(engine::FindObjectOfType<Player>());
     if (MusicManager::Instance) {

@@ -1,7 +1,8 @@
 #pragma once
 // The gameplay HUD: the control sets of the four modes, the vehicle enter and leave buttons, the
 // vehicle calls of the phone behind a full-screen fade, the settings panel, drift and siren, the
-// pedestrian-hit notice, and the switchboard of delegate fields through which the scene controller
+// pedestrian-hit notice, the mission panels (zone and police-man prompts, the offer panel and its
+// countdown, the phone's choice, the timer, the end panels and the reward), and the switchboard of delegate fields through which the scene controller
 // and the vehicle registry hear of the player's choices.
 #include <functional>
 #include <string>
@@ -22,6 +23,7 @@ class TouchDrivingButtons;
 
 namespace game {
 
+class MissionData;
 class Player;
 class VehiclePlayer;
 
@@ -87,6 +89,25 @@ public:
     engine::Ref<engine::GameObject> player;
     // The mission panels' offer of the helicopter, hidden by the phone's helicopter call.
     engine::Ref<engine::GameObject> m_HelicopterRequiredPanel;
+    engine::Ref<engine::GameObject> m_MissionPanel;
+    engine::Ref<engine::Text> m_MissionTitle;
+    engine::Ref<engine::Text> m_MissionText;
+    engine::Ref<engine::GameObject> m_PoliceManMissionPanel;
+    engine::Ref<engine::Text> m_PoliceManMissionTitle;
+    engine::Ref<engine::Text> m_PoliceManMissionText;
+    // May carry an audio source, played when the countdown starts.
+    engine::Ref<engine::GameObject> m_MissionMiniPanel;
+    engine::Ref<engine::Text> m_MissionMiniTitle;
+    engine::Ref<engine::Text> m_MissionMiniText;
+    engine::Ref<engine::Text> m_MissionCounterText;
+    engine::Ref<engine::GameObject> m_MissionInfoPanel;
+    engine::Ref<engine::Text> m_MissionInfoTitle;
+    engine::Ref<engine::Text> m_MissionInfoText;
+    engine::Ref<engine::GameObject> m_TimerPanel;
+    engine::Ref<engine::GameObject> m_MissionCompletePanel;
+    engine::Ref<engine::GameObject> m_MissionFailedPanel;
+    engine::Ref<engine::GameObject> m_PoliceRankPanel;
+    engine::Ref<engine::GameObject> m_InappRatePanel;
 
     // --- run time ---
     engine::Ref<engine::Button> enterButton, enterButtonInHelicopter, enterButtonInBike, adButton;
@@ -104,6 +125,12 @@ public:
     bool helicopterTriggered = false;
     bool driftOn = false;
     engine::CoroutineHandle hitCoroutine;
+    // The mission last shown in a zone prompt, an offer or a phone choice.
+    engine::Ref<MissionData> m_CurMissionData;
+    engine::CoroutineHandle MissionAcceptCounter;
+
+    static constexpr int kOfferCountdown = 9;
+    static constexpr float kInfoPanelSeconds = 3.0f;
 
     static constexpr float kFadeDuration = 2.0f;
     static constexpr float kFadeHold = 0.5f;
@@ -134,6 +161,29 @@ public:
     void ReplaceHelicopterFromMobile(int heliNumber);
 
     void HandlePedestrianDeath();
+
+    // --- missions ---
+    void ShowUIToStartMission(MissionData* missionData);
+    void ShowUIToStartPoliceManMission(MissionData* missionData);
+    void AcceptMission();
+    void RejectMission();
+    void AcceptMission(bool miniGame);
+    void RejectMission(bool IsMiniGame);
+    void AcceptMissionPoliceman();
+    void RejectMissionPoliceman();
+    void ShowMiniMissionUI(MissionData* missionData);
+    void HideMiniMissionUI();
+    engine::Coroutine CoroutineToAcceptMission();
+    void MissionAcceptedByMobile(MissionData* missionData);
+    void ShowInfoMissionPanel();
+    void HideInfoMissionPanel();
+    void ShowMissionCompleteUI(MissionData* missionData);
+    void MissionComleted();
+    void MissionFailed();
+    void NextMissions();
+    void DoubleRewardOnReward();
+    void RequireHelicopterUI();
+    void ReplaceHelicopterForMission(int heliNumber);
 
     void Setting();
     void SettingOk();
@@ -183,7 +233,21 @@ private:
     void CallBike();
     void CallHelicopter();
 
+    // A button binds one method per name: the argument picks the form, true the offer panel's,
+    // false the zone prompt's.
+    void AcceptMissionBound(bool miniGame);
+    void RejectMissionBound(bool IsMiniGame);
+    void PayReward();
+    void DoubleRewardGranted();
+    void SubscribeMissions(bool on);
+
     std::vector<std::pair<engine::Ref<engine::Button>, int>> clickHooks_;
+    // The mission whose target was reached: the completion pays its reward, whichever mission the
+    // panels showed last.
+    engine::Ref<MissionData> completedMission_;
+    // The reward paid at the last completion, which the double reward pays once more.
+    int lastReward_ = 0;
+    bool missionsSubscribed_ = false;
 };
 
 }  // namespace game

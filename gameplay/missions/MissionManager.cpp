@@ -75,6 +75,7 @@ void MissionManager::Awake() {
 void MissionManager::Start() {
     if (Instance.get() != this) return;
     VehiclePlayer::OnTriggerMission.Add(this, &MissionManager::OnPlayerMissionTriggered);
+    if (UIManager* hud = uIManager.get()) hud->OnPlayerRestartMission.Add(this, &MissionManager::ShowAllMissions);
     subscribed_ = true;
     // The first sequence takes the scene's waiting time; the remote one applies from the next.
     CallCoroutineForMission();
@@ -84,6 +85,7 @@ void MissionManager::Start() {
 void MissionManager::OnDestroy() {
     if (!subscribed_) return;
     VehiclePlayer::OnTriggerMission.Remove(this, &MissionManager::OnPlayerMissionTriggered);
+    if (UIManager* hud = uIManager.get()) hud->OnPlayerRestartMission.Remove(this, &MissionManager::ShowAllMissions);
     ClearMissionEvents();
 }
 

@@ -150,6 +150,7 @@ inline void BuildHud(UIManager* hud, GameObject* canvas, platform::CarDashboardD
 struct City {
     GameManager* gm = nullptr;
     UIManager* hud = nullptr;
+    game::MissionManager* missions = nullptr;
     game::Player* player = nullptr;
     VehiclePlayer* car = nullptr;
     VehiclePlayer* car2 = nullptr;
@@ -211,7 +212,7 @@ inline City BuildCity() {
     c.hud->CameraController.reset(c.onFootCamera->GetComponent<platform::ThirdPersonCamera>());
     c.hud->player.reset(c.officer);
     Make("VehicleManager")->AddComponent<game::VehicleManager>();
-    Make("MissionManager")->AddComponent<game::MissionManager>();
+    c.missions = Make("MissionManager")->AddComponent<game::MissionManager>();
 
     c.gm = Make("GameManager")->AddComponent<GameManager>();
     c.gm->VehicleAlreadySelectedToast.reset(toast);

@@ -12,6 +12,10 @@
 #include "engine/ui/Input.h"
 #include "engine/ui/UI.h"
 #include "gameplay/control/GameManager.h"
+#include "gameplay/hud/UIManager.h"
+#include "gameplay/missions/GpsHandler.h"
+#include "gameplay/missions/MissionData.h"
+#include "gameplay/missions/MissionManager.h"
 #include "shell/DataManager.h"
 
 namespace gameplay_test {
@@ -26,7 +30,8 @@ protected:
         for (const char* name : {"PoliceCar", "CrashedCar", "PoliceBike", "PoliceHelicopter"})
             game::DataManager::SetVehicleUnlocked(name);
         engine::trace::StartCapture();
-        ASSERT_TRUE(engine_.Boot(engine::SceneManager::GetBuildIndexByName("New Environment")));
+        ASSERT_TRUE(engine_.Boot(engine::SceneManager::GetBuildIndexByName("New Environment")))
+            << nlohmann::json(engine::trace::Captured("scene_load_failed")).dump();
         engine_.StepFrame();
     }
     void TearDown() override {
@@ -97,6 +102,56 @@ TEST_F(CityScriptTest, HelicopterBoardLeave) {
     Play("helicopter_board_leave.txt");
     EXPECT_TRUE(Sent("GamePlayScene:Helicopter:1:Enter"));
     EXPECT_TRUE(Sent("GamePlayScene:Helicopter:1:Exit"));
+}
+
+
+TEST_F(CityScriptTest, MissionOfferAcceptsItselfNineSecondsAfterItAppeared) {
+    game::UIManager* hud = engine::FindObjectOfType<game::UIManager>();
+    Play("mission_offer_auto_accept.txt");
+    game::MissionManager* missions = game::MissionManager::Instance.get();
+    ASSERT_TRUE(missions && missions->missionRunning);
+    EXPECT_EQ(missions->GetCurrentMission()->m_MissionType, game::MissionType::ReportToOffice);
+    EXPECT_FALSE(hud->m_MissionMiniPanel->activeSelf());
+    EXPECT_EQ(hud->m_MissionCounterText->text, "(0)");
+    EXPECT_TRUE(hud->m_TimerPanel->activeSelf());
+    EXPECT_TRUE(Sent("GamePlayScene:Mission:ReportToOffice:Accepted"));
+}
+
+TEST_F(CityScriptTest, MissionFromThePhoneTimesOutOnce) {
+    game::UIManager* hud = engine::FindObjectOfType<game::UIManager>();
+    Play("mission_phone_time_out.txt");
+    game::MissionManager* missions = game::MissionManager::Instance.get();
+    EXPECT_EQ(missions->m_TimerText->text, "Time's Up!");
+    size_t failed = 0;
+    for (const auto& e : Events()) failed += e == "LevelFailed";
+    EXPECT_EQ(failed, 1u);
+    EXPECT_TRUE(Sent("GamePlayScene:Mission:FindThief:Failed"));
+    EXPECT_FALSE(hud->m_MissionFailedPanel->activeSelf());
+    EXPECT_TRUE(Sent("NextMissionBtn:Clicked"));
+    EXPECT_FALSE(missions->missionRunning);
+}
+
+TEST_F(CityScriptTest, MissionFromThePhoneIsRoutedReachedAndPaidAtFullCover) {
+    game::UIManager* hud = engine::FindObjectOfType<game::UIManager>();
+    const int before = game::DataManager::GetCoins();
+    Play("mission_phone_office_start.txt");
+    auto* gps = engine::FindObjectOfType<game::GpsHandler>();
+    ASSERT_TRUE(gps);
+    EXPECT_GE(gps->lineRenderer->positionCount(), 2);
+    EXPECT_LE(gps->lineRenderer->positionCount(), game::GpsHandler::kMaxPoints);
+    EXPECT_TRUE(hud->m_TimerPanel->activeSelf());
+    // The officer is set down on the target; walking him there is the car scripts' business.
+    GameObject* target = engine::SceneManager::GetActiveScene()->FindPath("MissionTargets/OfficeTarget");
+    ASSERT_TRUE(target && target->activeSelf());
+    GameObject* officer = engine::SceneManager::GetActiveScene()->FindPath("PoliceOfficer");
+    officer->transform()->set_position(target->transform()->position());
+    engine_.RunFrames(3);
+    EXPECT_TRUE(Sent("GamePlayScene:Mission:ReportToOffice:Succeed"));
+    EXPECT_EQ(game::DataManager::GetCoins(), before);
+    Play("mission_office_complete.txt");
+    EXPECT_EQ(game::DataManager::GetCoins(), before + 100);
+    EXPECT_FALSE(hud->m_MissionCompletePanel->activeSelf());
+    EXPECT_TRUE(engine::SceneManager::GetActiveScene()->FindPath("MissionZones/ThiefZone")->activeSelf());
 }
 
 }  // namespace

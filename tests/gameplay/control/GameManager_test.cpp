@@ -9,9 +9,11 @@
 #include "engine/store/PlayerPrefs.h"
 #include "gameplay/control/SceneRestartHook.h"
 #include "gameplay/missions/MissionData.h"
+#include "gameplay/missions/SetGpsToTarget.h"
 #include "monetization/AdsManager.h"
 #include "monetization/AdsRemoteSettings.h"
 #include "packages/CarCameraView.h"
+#include "shell/MusicManager.h"
 
 namespace gameplay_test {
 namespace {
@@ -447,6 +449,37 @@ TEST_F(GameManagerBannerTest, TheBannerShownAtCreationIsHiddenOnDestructionEvenA
     engine::Destroy(city.gm->gameObject());
     engine_.StepFrame();
     EXPECT_FALSE(ads->BannerStatus);
+}
+
+TEST_F(GameManagerTest, AnOnFootRouteStartsAtTheOfficersNavigationController) {
+    ASSERT_TRUE(game::SetGpsToTarget::FindPoliceManObject);
+    EXPECT_EQ(game::SetGpsToTarget::FindPoliceManObject(), city.officer);
+    city.gm->m_PoliceManHudNavController.reset();
+    EXPECT_EQ(game::SetGpsToTarget::FindPoliceManObject(), nullptr);
+}
+
+// The persistent music player arrives from the menu with the gameplay clip already set and silenced,
+// so only a restart from the beginning (not a kept clip) unmutes it.
+class GameManagerMusicTest : public GameManagerTest {
+protected:
+    void BuildFirst() override {
+        GameObject* go = Make("MusicManager");
+        source = go->AddComponent<engine::AudioSource>();
+        music = go->AddComponent<game::MusicManager>();
+        music->gameplayMusic = engine::AudioClip{"Gameplay", 120.0f};
+        music->menuMusic = engine::AudioClip{"Menu", 120.0f};
+        source->clip = music->gameplayMusic;
+        source->mute = true;
+    }
+    engine::AudioSource* source = nullptr;
+    game::MusicManager* music = nullptr;
+};
+
+TEST_F(GameManagerMusicTest, TheCityStartsItsGameplayMusicFromTheBeginning) {
+    EXPECT_EQ(source->clip, music->gameplayMusic);
+    EXPECT_FALSE(source->mute);
+    EXPECT_TRUE(source->loop);
+    EXPECT_TRUE(source->isPlaying());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The HUD's controls half: enter and ad buttons at a vehicle's trigger, the upright test, the control
 // sets of each mode, the fade, the pedestrian-hit penalty, the settings, drift and siren, the ride paid
-// by a rewarded ad and the phone's vehicle calls behind the fade.
+// by a rewarded ad, the phone's vehicle calls behind the fade, and the mission panels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,11 +10,14 @@
 #include "engine/core/Time.h"
 #include "engine/store/PlayerPrefs.h"
 #include "gameplay/control/PoliceLights.h"
+#include "gameplay/missions/MissionData.h"
 #include "monetization/AdsManager.h"
+#include "monetization/AnalyticsManager.h"
 #include "packages/CarControllerSettings.h"
 #include "services/ServiceRegistry.h"
 #include "services/connectivity/HttpConnectivity.h"
 #include "shell/DataManager.h"
+#include "shell/SaveKeys.h"
 
 namespace gameplay_test {
 namespace {
@@ -394,6 +397,324 @@ TEST_F(UIManagerAdsTest, ALockedBikeIsRiddenOnceForAnAdAndARewardAfterWalkingAwa
     Leave(city.bike);
     Reward();
     EXPECT_EQ(city.gm->playerController, PlayerControls::PoliceMan);
+}
+
+
+// ---------------------------------------------------------------- mission panels
+
+// Two mission zones with their targets, the mission panels and the timer label; an ad manager
+// online, so that placements and the double reward's ad are asked for.
+class UIManagerMissionTest : public UIManagerAdsTest {
+protected:
+    void BuildExtra() override {
+        UIManagerAdsTest::BuildExtra();
+        UIManager* hud = city.hud;
+        auto panel = [](const std::string& name) {
+            GameObject* go = Make(name);
+            go->SetActive(false);
+            return go;
+        };
+        auto text = [](const std::string& name) { return Make(name)->AddComponent<engine::Text>(); };
+        hud->m_MissionPanel.reset(panel("MissionPanel"));
+        hud->m_MissionTitle.reset(text("MissionTitle"));
+        hud->m_MissionText.reset(text("MissionText"));
+        hud->m_PoliceManMissionPanel.reset(panel("PoliceManMissionPanel"));
+        hud->m_PoliceManMissionTitle.reset(text("PoliceManMissionTitle"));
+        hud->m_PoliceManMissionText.reset(text("PoliceManMissionText"));
+        hud->m_MissionMiniPanel.reset(panel("MissionMiniPanel"));
+        hud->m_MissionMiniTitle.reset(text("MissionMiniTitle"));
+        hud->m_MissionMiniText.reset(text("MissionMiniText"));
+        hud->m_MissionCounterText.reset(text("MissionCounter"));
+        hud->m_MissionInfoPanel.reset(panel("MissionInfoPanel"));
+        hud->m_MissionInfoTitle.reset(text("MissionInfoTitle"));
+        hud->m_MissionInfoText.reset(text("MissionInfoText"));
+        hud->m_TimerPanel.reset(panel("TimerPanel"));
+        hud->m_MissionCompletePanel.reset(panel("MissionCompletePanel"));
+        hud->m_MissionFailedPanel.reset(panel("MissionFailedPanel"));
+        hud->m_PoliceRankPanel.reset(panel("PoliceRankPanel"));
+        hud->m_InappRatePanel.reset(panel("InappRatePanel"));
+
+        missions = city.missions;
+        missions->m_TimerText.reset(text("TimerText"));
+        office = Zone("OfficeZone", game::MissionType::ReportToOffice, 500, 60.0f, {60, 0, 60});
+        thief = Zone("ThiefZone", game::MissionType::FindThief, 200, 5.0f, {-60, 0, 60});
+    }
+    game::MissionData* Zone(const std::string& name, game::MissionType type, int reward, float timer,
+                            engine::Vector3 at) {
+        GameObject* zone = Make(name, at, "Mission");
+        Box(zone, {8, 4, 8}, true);
+        GameObject* target = Make(name + "Target", at + engine::Vector3{0, 0, 40}, "MissionTarget");
+        Box(target, {4, 4, 4}, true);
+        target->SetActive(false);
+        auto* m = zone->AddComponent<game::MissionData>();
+        m->m_MissionType = type;
+        m->m_MissionReward = reward;
+        m->m_MissionTimer = timer;
+        m->m_MissionTitle = name + " title";
+        m->m_MissionText = name + " text";
+        m->m_TargetTransform.reset(target->transform());
+        missions->m_MissionData.emplace_back(m);
+        missions->m_MissionTargets.emplace_back();
+        return m;
+    }
+    // An offer of `m` accepted on its panel, as the cycle's offer would be.
+    void AcceptOffer(game::MissionData* m) {
+        missions->currMissionData.reset(m);
+        city.hud->ShowMiniMissionUI(m);
+        city.hud->AcceptMission(true);
+        ASSERT_TRUE(missions->missionRunning);
+    }
+    // The full cover of the fade and the half second after it.
+    void RunFade() { engine_.RunSeconds(UIManager::kFadeDuration + UIManager::kFadeHold + 0.1f); }
+    size_t Count(const std::string& id) const {
+        size_t n = 0;
+        for (const auto& e : DesignEvents()) n += e == id;
+        return n;
+    }
+
+    game::MissionManager* missions = nullptr;
+    game::MissionData* office = nullptr;
+    game::MissionData* thief = nullptr;
+};
+
+TEST_F(UIManagerMissionTest, AnOfferLeftAloneCountsFromNineAndAcceptsItselfNineSecondsLater) {
+    UIManager* hud = city.hud;
+    engine_.RunSeconds(10.05f);  // the cycle's first offer
+    ASSERT_TRUE(Shown(hud->m_MissionMiniPanel));
+    game::MissionData* offered = missions->currMissionData.get();
+    ASSERT_NE(offered, nullptr);
+    EXPECT_EQ(hud->m_CurMissionData.get(), offered);
+    EXPECT_EQ(hud->m_MissionMiniTitle->text, offered->m_MissionTitle);
+    EXPECT_EQ(hud->m_MissionMiniText->text, offered->m_MissionText);
+    EXPECT_EQ(hud->m_MissionCounterText->text, "(9)");
+    engine_.RunSeconds(4.0f);
+    EXPECT_EQ(hud->m_MissionCounterText->text, "(5)");
+    engine_.RunSeconds(4.85f);
+    EXPECT_EQ(hud->m_MissionCounterText->text, "(1)");
+    EXPECT_TRUE(Shown(hud->m_MissionMiniPanel));
+    EXPECT_FALSE(missions->missionRunning);
+    engine_.RunSeconds(0.2f);
+    EXPECT_EQ(hud->m_MissionCounterText->text, "(0)");
+    EXPECT_FALSE(Shown(hud->m_MissionMiniPanel));
+    EXPECT_EQ(hud->m_MissionMiniTitle->text, "");
+    EXPECT_TRUE(Shown(hud->m_TimerPanel));
+    EXPECT_TRUE(missions->missionRunning);
+    EXPECT_EQ(missions->GetCurrentMission(), offered);
+    EXPECT_FALSE(hud->MissionAcceptCounter);
+    EXPECT_EQ(game::AnalyticsManager::PlacementName, "MiniMissionAccepted");
+}
+
+TEST_F(UIManagerMissionTest, ASecondOfferWhileOneIsShownIsDroppedAndAfterADecisionShowsNormally) {
+    UIManager* hud = city.hud;
+    hud->ShowMiniMissionUI(office);
+    engine_.RunSeconds(3.0f);
+    hud->ShowMiniMissionUI(thief);
+    EXPECT_EQ(hud->m_CurMissionData.get(), office);
+    EXPECT_EQ(hud->m_MissionMiniTitle->text, office->m_MissionTitle);
+    EXPECT_EQ(hud->m_MissionCounterText->text, "(6)");  // the first countdown goes on
+    hud->RejectMission(true);
+    EXPECT_EQ(game::AnalyticsManager::PlacementName, "MiniMissionRejected");
+    EXPECT_TRUE(Sent("GamePlayScene:Mission Rejected By Mini Panel"));
+    EXPECT_FALSE(Shown(hud->m_MissionMiniPanel));
+    EXPECT_FALSE(missions->missionRunning);
+    hud->ShowMiniMissionUI(thief);
+    EXPECT_EQ(hud->m_CurMissionData.get(), thief);
+    EXPECT_EQ(hud->m_MissionCounterText->text, "(9)");
+}
+
+TEST_F(UIManagerMissionTest, DrivingIntoAZoneClosesTheOfferAtTheNextTickWithoutAnAnswer) {
+    UIManager* hud = city.hud;
+    city.gm->CurrentVehiclePlayer.reset(city.car);
+    hud->ShowMiniMissionUI(office);
+    engine_.RunSeconds(2.5f);
+    city.car->HasTriggredNewMission = true;
+    engine_.RunSeconds(0.6f);
+    EXPECT_FALSE(Shown(hud->m_MissionMiniPanel));
+    EXPECT_EQ(hud->m_MissionCounterText->text, "(6)");
+    EXPECT_FALSE(missions->missionRunning);
+    EXPECT_FALSE(Sent("GamePlayScene:Mission Rejected By Mini Panel"));
+    engine_.RunSeconds(8.0f);
+    EXPECT_FALSE(missions->missionRunning);
+}
+
+TEST_F(UIManagerMissionTest, AZonePromptStandsAfterTheFadeAndAcceptingStartsItsMission) {
+    UIManager* hud = city.hud;
+    hud->ShowUIToStartMission(office);
+    EXPECT_FALSE(Shown(hud->m_PoliceControlsPanel));
+    EXPECT_EQ(game::AnalyticsManager::PlacementName, "Mission_Panel_Appear");
+    engine_.RunSeconds(1.9f);
+    EXPECT_FALSE(Shown(hud->m_MissionPanel));
+    engine_.RunSeconds(0.2f);
+    EXPECT_TRUE(Shown(hud->m_MissionPanel));
+    EXPECT_EQ(hud->m_MissionTitle->text, office->m_MissionTitle);
+    EXPECT_EQ(hud->m_MissionText->text, office->m_MissionText);
+    missions->currMissionData.reset(office);  // the vehicle's hand-over on the select raise
+    hud->AcceptMission();
+    EXPECT_FALSE(Shown(hud->m_MissionPanel));
+    EXPECT_TRUE(Shown(hud->m_TimerPanel));
+    EXPECT_TRUE(Shown(hud->m_PoliceControlsPanel));
+    EXPECT_TRUE(missions->missionRunning);
+    EXPECT_TRUE(office->m_TargetTransform->gameObject()->activeSelf());
+}
+
+TEST_F(UIManagerMissionTest, RejectingAZonePromptBringsTheZonesBackSevenSecondsLater) {
+    UIManager* hud = city.hud;
+    missions->HideAllMissions();
+    hud->RejectMission();
+    EXPECT_TRUE(Sent("GamePlayScene:Mission Rejected"));
+    engine_.RunSeconds(6.9f);
+    EXPECT_FALSE(office->gameObject()->activeSelf());
+    engine_.RunSeconds(0.2f);
+    EXPECT_TRUE(office->gameObject()->activeSelf());
+    EXPECT_TRUE(thief->gameObject()->activeSelf());
+}
+
+TEST_F(UIManagerMissionTest, TheRewardIsPaidAndSavedAtFullCoverAndOnlyTheFirstCompletionShowsTheRankPanels) {
+    UIManager* hud = city.hud;
+    const int before = DataManager::GetCoins();
+    AcceptOffer(office);
+    missions->MissionComplete();
+    EXPECT_FALSE(Shown(hud->m_TimerPanel));
+    EXPECT_FALSE(Shown(hud->m_PoliceControlsPanel));
+    EXPECT_EQ(game::AnalyticsManager::PlacementName, "LevelComplete");
+    engine_.RunSeconds(1.9f);
+    EXPECT_EQ(DataManager::GetCoins(), before);
+    EXPECT_FALSE(Shown(hud->m_MissionCompletePanel));
+    engine_.RunSeconds(0.2f);
+    EXPECT_EQ(DataManager::GetCoins(), before + 500);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(game::SaveKeys::Coins, -1), before + 500) << "the reward is in the store";
+    EXPECT_TRUE(Shown(hud->m_MissionCompletePanel));
+    EXPECT_TRUE(Shown(hud->m_InappRatePanel));
+    EXPECT_TRUE(Shown(hud->m_PoliceRankPanel));
+    EXPECT_NE(DataManager::GetRank(), 0);
+    RunFade();
+
+    hud->m_InappRatePanel->SetActive(false);
+    hud->m_PoliceRankPanel->SetActive(false);
+    hud->NextMissions();
+    EXPECT_FALSE(Shown(hud->m_MissionCompletePanel));
+    EXPECT_TRUE(Sent("NextMissionBtn:Clicked"));
+    EXPECT_TRUE(thief->gameObject()->activeSelf()) << "the restart brings the zones back";
+    AcceptOffer(thief);
+    missions->MissionComplete();
+    RunFade();
+    EXPECT_EQ(DataManager::GetCoins(), before + 700);
+    EXPECT_TRUE(Shown(hud->m_MissionCompletePanel));
+    EXPECT_FALSE(Shown(hud->m_InappRatePanel));
+    EXPECT_FALSE(Shown(hud->m_PoliceRankPanel));
+}
+
+TEST_F(UIManagerMissionTest, ACompletionPaysTheMissionCompletedNotTheOneShownLast) {
+    const int before = DataManager::GetCoins();
+    city.hud->ShowMiniMissionUI(thief);  // shown, then taken over by an on-foot mission
+    city.hud->HideMiniMissionUI();
+    city.hud->ShowMissionCompleteUI(office);
+    city.hud->MissionComleted();
+    RunFade();
+    EXPECT_EQ(DataManager::GetCoins(), before + 500);
+}
+
+TEST_F(UIManagerMissionTest, WithNoMissionRememberedThePanelsShowAndNoCoinsAreAdded) {
+    const int before = DataManager::GetCoins();
+    city.hud->MissionComleted();
+    RunFade();
+    EXPECT_TRUE(Shown(city.hud->m_MissionCompletePanel));
+    EXPECT_EQ(DataManager::GetCoins(), before);
+}
+
+TEST_F(UIManagerMissionTest, TheDoubleRewardPaysTheRewardOnceMoreAndTheOffersGoOn) {
+    UIManager* hud = city.hud;
+    const int before = DataManager::GetCoins();
+    AcceptOffer(office);
+    missions->MissionComplete();
+    RunFade();
+    ASSERT_EQ(DataManager::GetCoins(), before + 500);
+    hud->DoubleRewardOnReward();
+    AnswerRequest();
+    Reward();
+    EXPECT_EQ(DataManager::GetCoins(), before + 1000);
+    EXPECT_FALSE(Shown(hud->m_MissionCompletePanel));
+    EXPECT_TRUE(Shown(hud->m_PoliceControlsPanel));
+    EXPECT_EQ(Count("DoubleReward:Clicked"), 2u);
+    EXPECT_FALSE(missions->GetCurrentMission()) << "reset as the next-mission button does";
+    EXPECT_TRUE(office->gameObject()->activeSelf()) << "the restart brings every zone back";
+    EXPECT_TRUE(thief->gameObject()->activeSelf());
+    EXPECT_TRUE(missions->missionCallCoroutine) << "the offer cycle restarted";
+    // A second reward for the same ad pays nothing more.
+    hud->DoubleRewardOnReward();
+    AnswerRequest();
+    Reward();
+    EXPECT_EQ(DataManager::GetCoins(), before + 1000);
+}
+
+TEST_F(UIManagerMissionTest, ATimedOutMissionFailsOnceWithTimesUpAndChangesNoCoins) {
+    UIManager* hud = city.hud;
+    const int before = DataManager::GetCoins();
+    AcceptOffer(thief);  // 5 seconds
+    engine_.RunSeconds(5.1f);
+    EXPECT_EQ(missions->m_TimerText->text, "Time's Up!");
+    EXPECT_FALSE(Shown(hud->m_TimerPanel));
+    EXPECT_FALSE(Shown(hud->m_PoliceControlsPanel));
+    EXPECT_EQ(game::AnalyticsManager::PlacementName, "LevelFailed");
+    EXPECT_EQ(Count("LevelFailed"), 1u) << "sent at once, not at full cover";
+    RunFade();
+    engine_.RunSeconds(5.0f);
+    EXPECT_TRUE(Shown(hud->m_MissionFailedPanel));
+    EXPECT_EQ(Count("LevelFailed"), 1u);
+    EXPECT_EQ(Count("GamePlayScene:Mission:FindThief:Failed"), 1u);
+    EXPECT_EQ(DataManager::GetCoins(), before);
+    missions->MissionComplete();  // the target reached too late
+    RunFade();
+    EXPECT_EQ(DataManager::GetCoins(), before);
+    hud->NextMissions();
+    EXPECT_FALSE(Shown(hud->m_MissionFailedPanel));
+}
+
+TEST_F(UIManagerMissionTest, ThePhonesChoiceShowsTheInfoForThreeSecondsRestartedByASecondChoice) {
+    UIManager* hud = city.hud;
+    hud->ShowMiniMissionUI(thief);
+    missions->MissionSelectByMobile(static_cast<int>(game::MissionType::ReportToOffice));
+    EXPECT_FALSE(Shown(hud->m_MissionMiniPanel));
+    EXPECT_TRUE(Shown(hud->m_TimerPanel));
+    EXPECT_TRUE(Shown(hud->m_MissionInfoPanel));
+    EXPECT_EQ(hud->m_MissionInfoTitle->text, office->m_MissionTitle);
+    EXPECT_EQ(hud->m_CurMissionData.get(), office);
+    EXPECT_TRUE(missions->missionRunning);
+    engine_.RunSeconds(2.0f);
+    missions->MissionSelectByMobile(static_cast<int>(game::MissionType::FindThief));
+    EXPECT_EQ(hud->m_MissionInfoTitle->text, thief->m_MissionTitle);
+    engine_.RunSeconds(2.0f);
+    EXPECT_TRUE(Shown(hud->m_MissionInfoPanel)) << "the second choice has its own 3 seconds";
+    engine_.RunSeconds(1.1f);
+    EXPECT_FALSE(Shown(hud->m_MissionInfoPanel));
+    EXPECT_EQ(hud->m_MissionInfoTitle->text, "");
+}
+
+TEST_F(UIManagerMissionTest, APoliceManPromptAcceptedPutsTheOfficerControlsBackWithoutTheMissions) {
+    UIManager* hud = city.hud;
+    hud->m_CurMissionData.reset(thief);
+    hud->ShowUIToStartPoliceManMission(office);
+    RunFade();
+    EXPECT_TRUE(Shown(hud->m_PoliceManMissionPanel));
+    EXPECT_EQ(hud->m_PoliceManMissionTitle->text, office->m_MissionTitle);
+    EXPECT_EQ(hud->m_CurMissionData.get(), thief);
+    hud->carControlsEnabled = true;
+    hud->policeManControls = false;
+    hud->AcceptMissionPoliceman();
+    EXPECT_FALSE(Shown(hud->m_PoliceManMissionPanel));
+    EXPECT_TRUE(hud->policeManControls);
+    EXPECT_FALSE(hud->carControlsEnabled);
+    EXPECT_FALSE(missions->missionRunning);
+}
+
+TEST_F(UIManagerMissionTest, TheHelicopterOfferHandsTheHelicopterOverWithoutTheAd) {
+    UIManager* hud = city.hud;
+    hud->RequireHelicopterUI();
+    EXPECT_TRUE(Shown(hud->m_HelicopterRequiredPanel));
+    hud->ReplaceHelicopterForMission(0);
+    EXPECT_FALSE(Shown(hud->m_HelicopterRequiredPanel));
+    EXPECT_EQ(UIManager::enterIndexGUID, city.heli->VehicleGUID);
+    EXPECT_TRUE(hud->helicopterControlsEnabled);
 }
 
 }  // namespace
