@@ -13,6 +13,7 @@
 #include "monetization/AdSpinner.h"
 #include "monetization/AdsRemoteSettings.h"
 #include "monetization/AnalyticsManager.h"
+#include "monetization/InternetPanelManager.h"
 #include "monetization/KitSettings.h"
 #include "monetization/MainThreadCallback.h"
 #include "monetization/MobileToast.h"
@@ -56,6 +57,7 @@ void AdsManager::Reflect(TypeBuilder<AdsManager>& t) {
         .Field("Admob", &AdsManager::Admob)
         .Field("Admost", &AdsManager::Admost)
         .Field("AdsSpinner", &AdsManager::AdsSpinner)
+        .Field("InternetPanel", &AdsManager::InternetPanel)
         .Method("ShowInterstitial", &AdsManager::ShowInterstitial)
         .Method("ShowBanner", &AdsManager::ShowBanner)
         .Method("HideBanner", &AdsManager::HideBanner)

@@ -23,6 +23,7 @@ namespace game {
 class AdNetworkAdmob;
 class AMRDemoScript;
 class AdSpinner;
+class InternetPanelManager;
 struct AdsRemoteSettings;
 
 class AdsManager final : public engine::Component {
@@ -76,6 +77,7 @@ public:
     engine::Ref<AdNetworkAdmob> Admob;
     engine::Ref<AMRDemoScript> Admost;
     engine::Ref<AdSpinner> AdsSpinner;
+    engine::Ref<InternetPanelManager> InternetPanel;
 
     // --- run-time state ---
     bool BannerStatus = false;
