@@ -11,16 +11,20 @@
 #include "monetization/AdConstants.h"
 #include "monetization/AdNetworkAdmob.h"
 #include "monetization/AdSpinner.h"
+#include "monetization/AdmobConsentController.h"
 #include "monetization/AdsRemoteSettings.h"
 #include "monetization/AnalyticsManager.h"
+#include "monetization/FirebaseManager.h"
 #include "monetization/InternetPanelManager.h"
 #include "monetization/KitSettings.h"
 #include "monetization/MainThreadCallback.h"
 #include "monetization/MobileToast.h"
+#include "monetization/MonetizationLogger.h"
 #include "monetization/RemoteSettingsCache.h"
 #include "monetization/ThreadDispatcher.h"
 #include "services/ServiceRegistry.h"
 #include "services/analytics/DesignEvent.h"
+#include "services/analytics/IAttribution.h"
 #include "services/android/IAndroidBridge.h"
 #include "services/mediation/IMediationSdk.h"
 
@@ -31,7 +35,12 @@ using namespace engine;
 namespace {
 
 Ref<AdsManager> g_instance;
-StaticReset g_reset([] { g_instance.reset(); });
+// The decision last forwarded (EEA, personalised); none before the first forwarding.
+std::optional<std::pair<bool, bool>> g_forwardedConsent;
+StaticReset g_reset([] {
+    g_instance.reset();
+    g_forwardedConsent.reset();
+});
 
 std::shared_ptr<platform::IMediationSdk> Mediation() {
     return platform::ServiceRegistry::Get<platform::IMediationSdk>();
@@ -58,6 +67,7 @@ void AdsManager::Reflect(TypeBuilder<AdsManager>& t) {
         .Field("Admost", &AdsManager::Admost)
         .Field("AdsSpinner", &AdsManager::AdsSpinner)
         .Field("InternetPanel", &AdsManager::InternetPanel)
+        .Field("ConsentSettings", &AdsManager::ConsentSettings)
         .Method("ShowInterstitial", &AdsManager::ShowInterstitial)
         .Method("ShowBanner", &AdsManager::ShowBanner)
         .Method("HideBanner", &AdsManager::HideBanner)
@@ -387,6 +397,31 @@ void AdsManager::SetAppOpenAutoShow(bool value) {
     const bool first = isFirstLaunch();
     if (first && SkipFirstAppopen) return;
     if (Admob) Admob->ShowAppOpenOnLoad = value;
+}
+
+// ---------------------------------------------------------------- consent forwarding
+
+void AdsManager::ApplyConsentSettings() {
+    const bool eea = AdmobConsentController::isEurArea();
+    const bool personalized = AdmobConsentController::isPersonalized();
+    g_forwardedConsent = std::make_pair(eea, personalized);
+    if (auto attribution = platform::ServiceRegistry::Get<platform::IAttribution>()) {
+        platform::ThirdPartySharing record;
+        record.AddGranularOption("google_dma", "eea", eea ? "1" : "0");
+        record.AddGranularOption("google_dma", "ad_personalization", personalized ? "1" : "0");
+        record.AddGranularOption("google_dma", "ad_user_data", personalized ? "1" : "0");
+        attribution->TrackThirdPartySharing(record);
+    }
+    FirebaseManager::UpdateConsentStatus();
+    MonetizationLogger::Log("Applying Consent Settings.");
+}
+
+void AdsManager::ApplyConsentSettingsIfChanged() {
+    if (!g_forwardedConsent) return;
+    if (*g_forwardedConsent ==
+        std::make_pair(AdmobConsentController::isEurArea(), AdmobConsentController::isPersonalized()))
+        return;
+    ApplyConsentSettings();
 }
 
 // ---------------------------------------------------------------- privacy policy, device id

@@ -23,6 +23,7 @@ namespace game {
 class AdNetworkAdmob;
 class AMRDemoScript;
 class AdSpinner;
+class AdmobConsentController;
 class InternetPanelManager;
 struct AdsRemoteSettings;
 
@@ -78,6 +79,7 @@ public:
     engine::Ref<AMRDemoScript> Admost;
     engine::Ref<AdSpinner> AdsSpinner;
     engine::Ref<InternetPanelManager> InternetPanel;
+    engine::Ref<AdmobConsentController> ConsentSettings;
 
     // --- run-time state ---
     bool BannerStatus = false;
@@ -127,6 +129,12 @@ public:
     void PlayVideoAdAfterSpinner();
     // Points the mediation banner handlers at this manager's banner rules.
     void InstallAdmostBannerHandlers();
+
+    // Forwards the saved consent decision to the attribution and analytics-and-messaging services.
+    static void ApplyConsentSettings();
+    // Forwards again when the decision differs from the one last forwarded; nothing before the
+    // first forwarding (the start-up sends that one).
+    static void ApplyConsentSettingsIfChanged();
 
     // True only the first time it is read since installation.
     static bool isFirstLaunch();
