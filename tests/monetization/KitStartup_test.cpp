@@ -157,6 +157,40 @@ TEST_F(KitStartupTest, AFirstRunWaitsForTheConsentAnswerAndLogsItsStatus) {
     EXPECT_TRUE(KitLogged("Consent is gathered with status : NotRequired"));
 }
 
+TEST_F(KitStartupTest, ARefusalInTheEeaMakesEveryRequestNonPersonalisedMediationIncluded) {
+    consent->SetRegion(platform::ConsentRegion::EEA);
+    consent->SetUserChoice(platform::ConsentChoice::RejectAll());
+    manager->Initialize_AdNetworks();
+    consent->Worker().Advance(300ms);  // the update: consent is required
+    Frames(2);
+    consent->Worker().Advance(200ms + 1500ms);  // the form is shown and refused
+    Frames(2);
+    EXPECT_FALSE(game::AdmobConsentController::isPersonalized());
+    EXPECT_TRUE(game::AdmobConsentController::isEurArea());
+    Seconds(1.1f);  // the mobile-ads network starts
+    AdvanceMobileAds();
+    ASSERT_TRUE(FramesUntil([&] { return admob->IsInitialized(); }, 10));
+    AdvanceMobileAds();
+    Frames(2);
+    Seconds(1.0f);  // the mediation network starts
+    auto requests = engine::trace::Captured("ad_request");
+    int mobileAdsRequests = 0;
+    for (const auto& r : requests)
+        if (r["sdk"] == "mobile_ads") {
+            ++mobileAdsRequests;
+            EXPECT_EQ(r["extras"]["npa"], "1") << r.dump();
+        }
+    EXPECT_GT(mobileAdsRequests, 0);
+    auto config = mediation->Config();
+    ASSERT_TRUE(config.has_value());
+    EXPECT_EQ(config->userConsent, "0");
+    EXPECT_EQ(config->subjectToGDPR, "1");
+    bool denied = false;
+    for (const auto& r : engine::trace::Captured("analytics_report"))
+        if (r["report"] == "consent") denied = r["consent"][3]["status"] == "Denied";
+    EXPECT_TRUE(denied) << "the analytics-and-messaging service is told too";
+}
+
 TEST_F(KitStartupTest, RamIsTheMemoryInGigabytesWithOneDecimalRoundedUpAndKept) {
     struct Case {
         int mb;
