@@ -300,6 +300,7 @@ TEST_F(ConsentTest, DebugConsentAsksForTheEeaWithTheTestDeviceFromTheSettings) {
     Module(300ms);
     Module(1700ms);
 
+    preferences->Clear();  // another device: nothing answered there yet
     MakeModule(platform::ConsentRegion::NotEEA);
     Gather(true, false);
     auto debug = module->LastParameters();
