@@ -22,6 +22,13 @@ void AdConstants::EnableLogs() {
     engine::PlayerPrefs::Save();
 }
 
+bool AdConstants::PolicyAccepted() { return engine::PlayerPrefs::GetInt(kPrivacyPolicyKey, 0) == 1; }
+
+void AdConstants::AcceptPolicy() {
+    engine::PlayerPrefs::SetInt(kPrivacyPolicyKey, 1);
+    engine::PlayerPrefs::Save();
+}
+
 bool AdConstants::InternetAvailable() {
     auto connectivity = platform::ServiceRegistry::Get<platform::IConnectivity>();
     return !connectivity || connectivity->Reachability() != platform::NetworkReachability::NotReachable;
@@ -30,13 +37,25 @@ bool AdConstants::InternetAvailable() {
 engine::Coroutine AdConstants::CheckInternetConnection(std::function<void(bool)> callback) {
     auto connectivity = platform::ServiceRegistry::Get<platform::IConnectivity>();
     bool connected = false;
+    std::shared_future<platform::ProbeResult> probe;
     if (connectivity) {
-        std::shared_future<platform::ProbeResult> probe = connectivity->Probe();
+        // A probe that cannot even start counts as offline; the caller still hears an answer.
+        try {
+            probe = connectivity->Probe();
+        } catch (...) {
+            probe = {};
+        }
+    }
+    if (probe.valid()) {
         // A named awaitable: g++ 12 mishandles non-trivial temporaries inside co_await expressions.
         engine::WaitUntil finished{
             [probe] { return probe.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
         co_await finished;
-        connected = probe.get().reachable;
+        try {
+            connected = probe.get().reachable;
+        } catch (...) {
+            connected = false;
+        }
     }
     if (callback) callback(connected);
 }

@@ -1,5 +1,8 @@
 #include "monetization/AdsManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -7,19 +10,27 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "monetization/AMRDemoScript.h"
 #include "monetization/AdConstants.h"
 #include "monetization/AdNetworkAdmob.h"
 #include "monetization/AdSpinner.h"
+#include "monetization/AdmobConsentController.h"
 #include "monetization/AdsRemoteSettings.h"
+#include "monetization/AnalyticsType.h"
 #include "monetization/AnalyticsManager.h"
+#include "monetization/FetchRemoteSettings.h"
+#include "monetization/FirebaseManager.h"
+#include "monetization/InternetPanelManager.h"
 #include "monetization/KitSettings.h"
 #include "monetization/MainThreadCallback.h"
 #include "monetization/MobileToast.h"
+#include "monetization/MonetizationLogger.h"
 #include "monetization/RemoteSettingsCache.h"
 #include "monetization/ThreadDispatcher.h"
 #include "services/ServiceRegistry.h"
 #include "services/analytics/DesignEvent.h"
+#include "services/analytics/IAttribution.h"
 #include "services/android/IAndroidBridge.h"
 #include "services/mediation/IMediationSdk.h"
 
@@ -30,7 +41,17 @@ using namespace engine;
 namespace {
 
 Ref<AdsManager> g_instance;
-StaticReset g_reset([] { g_instance.reset(); });
+// The decision last forwarded (EEA, personalised); none before the first forwarding.
+std::optional<std::pair<bool, bool>> g_forwardedConsent;
+StaticReset g_reset([] {
+    g_instance.reset();
+    g_forwardedConsent.reset();
+});
+
+// Each step of the start-up sequence as a trace record, with the real time it ran at.
+void StartupStep(const char* step) {
+    engine::trace::Emit("kit_startup", {{"step", step}, {"realtime", Time::realtimeSinceStartup}});
+}
 
 std::shared_ptr<platform::IMediationSdk> Mediation() {
     return platform::ServiceRegistry::Get<platform::IMediationSdk>();
@@ -56,6 +77,9 @@ void AdsManager::Reflect(TypeBuilder<AdsManager>& t) {
         .Field("Admob", &AdsManager::Admob)
         .Field("Admost", &AdsManager::Admost)
         .Field("AdsSpinner", &AdsManager::AdsSpinner)
+        .Field("InternetPanel", &AdsManager::InternetPanel)
+        .Field("ConsentSettings", &AdsManager::ConsentSettings)
+        .Field("RemoteConfig", &AdsManager::RemoteConfig)
         .Method("ShowInterstitial", &AdsManager::ShowInterstitial)
         .Method("ShowBanner", &AdsManager::ShowBanner)
         .Method("HideBanner", &AdsManager::HideBanner)
@@ -385,6 +409,152 @@ void AdsManager::SetAppOpenAutoShow(bool value) {
     const bool first = isFirstLaunch();
     if (first && SkipFirstAppopen) return;
     if (Admob) Admob->ShowAppOpenOnLoad = value;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void AdsManager::Initialize_AdNetworks() {
+    if (Initialized) {
+        MonetizationLogger::LogError("Ads v3.0.0 Beta already Initialized");
+        return;
+    }
+    Initialized = true;
+    if (InternetPanel) InternetPanel->Initialize();
+    // The design-event service needs nothing but to be told the kit is up.
+    engine::trace::Emit("analytics_report", {{"service", "design_events"}, {"report", "initialize"}});
+    StartCoroutine(StartupRoutine());
+    MonetizationLogger::Log("Initializing Ads v3.0.0 Beta");
+}
+
+Coroutine AdsManager::InternetWait() {
+    WaitForSecondsRealtime second{1.0f};
+    do {
+        co_await second;
+    } while (!AdConstants::InternetAvailable());
+}
+
+Coroutine AdsManager::StartupRoutine() {
+    // One real-time second, shared by every wait of the sequence.
+    WaitForSecondsRealtime second{1.0f};
+    if (!AdConstants::InternetAvailable()) {
+        Coroutine wait = InternetWait();
+        co_await std::move(wait);
+    }
+    StartupStep("fetch");
+    if (RemoteConfig)
+        RemoteConfig->InitializeRemoteConfig();
+    else
+        Debug::LogError("[AdsManager] RemoteConfig is not set; the remote settings keep their defaults");
+    StartupStep("consent");
+    Coroutine consent = Gather_Consent();
+    co_await std::move(consent);
+    StartupStep("forwarding");
+    ApplyConsentSettings();
+    co_await second;
+    StartupStep("mobile_ads");
+    if (Admob) Admob->Initialize();
+    if (AdmostShouldInitialize()) {
+        co_await second;
+        StartupStep("mediation");
+        if (Admost) Admost->set_enabled(true);
+        co_await second;
+        StartupStep("mediation_check");
+        CheckInitAdmost();
+        co_await second;
+    } else {
+        co_await second;
+    }
+    StartupStep("analytics_messaging");
+    FirebaseManager::Initialize();
+    co_await second;
+    StartupStep("memory_report");
+    ReportAnalytics();
+}
+
+Coroutine AdsManager::Gather_Consent() {
+    if (!ConsentSettings) {
+        MonetizationLogger::LogError("ConsentSettings is not set; ads start with the saved consent flags");
+        co_return;
+    }
+    Ref<AdsManager> self(this);
+    ConsentSettings->GatherConsent(TestAds, IsForFamily, [self](const std::optional<std::string>& error) {
+        if (AdsManager* m = self.get()) m->OnConsentGathered(error);
+    });
+    if (ConsentSettings->CanInitializeAds()) co_return;
+    Coroutine wait = ConsentSettings->WaitForConsentForm();
+    co_await std::move(wait);
+}
+
+void AdsManager::OnConsentGathered(const std::optional<std::string>& error) {
+    ThreadDispatcher::Enqueue([error] {
+        if (error)
+            MonetizationLogger::LogError(*error);
+        else
+            MonetizationLogger::Log("Consent is gathered with status : " + AdmobConsentController::ConsentStatusName());
+    });
+}
+
+float AdsManager::Ram() {
+    if (RamSize < 0.0f)
+        RamSize = std::ceil(static_cast<float>(SystemInfo::systemMemorySize) / 102.4f) / 10.0f;
+    return RamSize;
+}
+
+bool AdsManager::AdmostShouldInitialize() {
+    if (Ram() < 2.0f && !RemoteSettings().ShowMediationOn2GB) return false;
+    InstallAdmostBannerHandlers();
+    return true;
+}
+
+void AdsManager::CheckInitAdmost() {
+    auto sdk = Mediation();
+    if (sdk && sdk->IsInitialized()) {
+        Debug::Log("AMR SDK already initialized");
+        if (Admost) {
+            Admost->LoadRewardedVideo();
+            Admost->LoadInterstitial();
+        }
+    } else {
+        Debug::Log("Not Initializing AMR SDK for Admost");
+    }
+}
+
+void AdsManager::ReportAnalytics() {
+    MonetizationLogger::Log(std::string("isPersonalized = ") +
+                            (AdmobConsentController::isPersonalized() ? "True" : "False") +
+                            ", isEurArea = " + (AdmobConsentController::isEurArea() ? "True" : "False"));
+    if (PlayerPrefs::GetString("AppVersion", "") == Application::version) return;
+    PlayerPrefs::SetString("AppVersion", Application::version);
+    const int n = std::clamp(static_cast<int>(std::ceil(Ram())), 0, 8);
+    const std::string memoryClass = std::to_string(n) + "GB";
+    platform::DesignEvent::Send(AnalyticsTypeName(AnalyticsType::Extras) + ":Ram:" + memoryClass);
+    platform::DesignEvent::SetCustomDimension01(memoryClass);
+    platform::DesignEvent::SetCustomDimension02(AdmobConsentController::ConsentStatusName());
+}
+
+// ---------------------------------------------------------------- consent forwarding
+
+void AdsManager::ApplyConsentSettings() {
+    const bool eea = AdmobConsentController::isEurArea();
+    const bool personalized = AdmobConsentController::isPersonalized();
+    g_forwardedConsent = std::make_pair(eea, personalized);
+    if (auto attribution = platform::ServiceRegistry::Get<platform::IAttribution>()) {
+        platform::ThirdPartySharing record;
+        record.AddGranularOption("google_dma", "eea", eea ? "1" : "0");
+        record.AddGranularOption("google_dma", "ad_personalization", personalized ? "1" : "0");
+        record.AddGranularOption("google_dma", "ad_user_data", personalized ? "1" : "0");
+        attribution->TrackThirdPartySharing(record);
+    }
+    FirebaseManager::UpdateConsentStatus();
+    MonetizationLogger::Log("Applying Consent Settings.");
+}
+
+void AdsManager::ApplyConsentSettingsIfChanged() {
+    if (!g_forwardedConsent) return;
+    if (*g_forwardedConsent ==
+        std::make_pair(AdmobConsentController::isEurArea(), AdmobConsentController::isPersonalized()))
+        return;
+    ApplyConsentSettings();
 }
 
 // ---------------------------------------------------------------- privacy policy, device id

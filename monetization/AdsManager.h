@@ -23,6 +23,9 @@ namespace game {
 class AdNetworkAdmob;
 class AMRDemoScript;
 class AdSpinner;
+class AdmobConsentController;
+class FetchRemoteSettings;
+class InternetPanelManager;
 struct AdsRemoteSettings;
 
 class AdsManager final : public engine::Component {
@@ -76,8 +79,14 @@ public:
     engine::Ref<AdNetworkAdmob> Admob;
     engine::Ref<AMRDemoScript> Admost;
     engine::Ref<AdSpinner> AdsSpinner;
+    engine::Ref<InternetPanelManager> InternetPanel;
+    engine::Ref<AdmobConsentController> ConsentSettings;
+    engine::Ref<FetchRemoteSettings> RemoteConfig;
 
     // --- run-time state ---
+    bool Initialized = false;
+    // The device's memory in GB, one decimal rounded up; -1 until first computed.
+    float RamSize = -1.0f;
     bool BannerStatus = false;
     bool MrecStatus = false;
     bool BannerWasActive = false;
@@ -126,6 +135,23 @@ public:
     // Points the mediation banner handlers at this manager's banner rules.
     void InstallAdmostBannerHandlers();
 
+    // --- start-up (after the policy was accepted) ---
+    // Once: the connectivity panel, the design-event service and the start-up sequence.
+    void Initialize_AdNetworks();
+    float Ram();
+    // False on a device under 2 GB unless the remote settings allow mediation there; else installs
+    // the mediation banner handlers and gives true.
+    bool AdmostShouldInitialize();
+    void CheckInitAdmost();
+    // The consent decision to the kit's log; the memory class once per app version.
+    void ReportAnalytics();
+
+    // Forwards the saved consent decision to the attribution and analytics-and-messaging services.
+    static void ApplyConsentSettings();
+    // Forwards again when the decision differs from the one last forwarded; nothing before the
+    // first forwarding (the start-up sends that one).
+    static void ApplyConsentSettingsIfChanged();
+
     // True only the first time it is read since installation.
     static bool isFirstLaunch();
 
@@ -158,6 +184,11 @@ private:
     bool ShowMediatedAtOnce(const FullScreenPath& path);
     // The end of the retry: whichever network has the ad shows it; the spinner closes either way.
     void ShowAfterRetry(const FullScreenPath& path);
+    engine::Coroutine StartupRoutine();
+    engine::Coroutine Gather_Consent();
+    engine::Coroutine InternetWait();
+    // The start-up's completion of the consent step; any thread.
+    void OnConsentGathered(const std::optional<std::string>& error);
     engine::Coroutine InterstitialRetry();
     engine::Coroutine RewardedRetry();
 

@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Trace.h"
+#include "monetization/AdmobConsentController.h"
 #include "services/ServiceRegistry.h"
 #include "services/analytics/IAnalyticsMessaging.h"
 #include "services/android/IAndroidBridge.h"
@@ -77,6 +78,17 @@ void FirebaseManager::AskPermission() {
         return;
     }
     if (!bridge->HasPermission(kNotificationPermission)) bridge->RequestPermission(kNotificationPermission);
+}
+
+void FirebaseManager::UpdateConsentStatus() {
+    auto service = ServiceRegistry::Get<IAnalyticsMessaging>();
+    if (!service) return;
+    const AnalyticsConsentStatus status =
+        AdmobConsentController::isPersonalized() ? AnalyticsConsentStatus::Granted : AnalyticsConsentStatus::Denied;
+    service->SetConsent({{AnalyticsConsentType::AdStorage, status},
+                         {AnalyticsConsentType::AnalyticsStorage, status},
+                         {AnalyticsConsentType::AdUserData, status},
+                         {AnalyticsConsentType::AdPersonalization, status}});
 }
 
 }  // namespace game

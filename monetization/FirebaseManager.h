@@ -14,6 +14,9 @@ public:
 
     // Starts the service once; the dependency answer comes back on the service's thread.
     static void Initialize();
+    // Hands the saved personalisation decision to the service: all four consent types granted
+    // when ads may be personalised, all denied otherwise.
+    static void UpdateConsentStatus();
     // Requests "android.permission.POST_NOTIFICATIONS" unless already granted; does not wait.
     static void AskPermission();
 };

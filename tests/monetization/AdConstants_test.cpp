@@ -173,6 +173,50 @@ TEST_F(KitTest, CheckInternetConnectionWithoutAServiceAnswersFalse) {
     host->StartCoroutine(AdConstants::CheckInternetConnection(nullptr));  // no callback: nothing to call
 }
 
+// A probe that fails, before it starts or in its answer: the caller still hears, and hears offline.
+class ThrowingConnectivity final : public platform::IConnectivity {
+public:
+    bool throwAtStart = true;
+    platform::NetworkReachability Reachability() const override {
+        return platform::NetworkReachability::ReachableViaLocalArea;
+    }
+    std::shared_future<platform::ProbeResult> Probe(std::function<void(const platform::ProbeResult&)>) override {
+        if (throwAtStart) throw std::runtime_error("no socket");
+        std::promise<platform::ProbeResult> p;
+        p.set_exception(std::make_exception_ptr(std::runtime_error("request torn down")));
+        return p.get_future().share();
+    }
+    void SetMode(platform::NetworkMode) override {}
+    platform::NetworkMode Mode() const override { return platform::NetworkMode::Probe; }
+    void SetProbeUrl(std::string) override {}
+    std::string ProbeUrl() const override { return {}; }
+    void SetProbeTimeout(std::chrono::milliseconds) override {}
+    std::chrono::milliseconds ProbeTimeout() const override { return std::chrono::seconds(10); }
+};
+
+TEST_F(KitTest, CheckInternetConnectionWhoseProbeThrowsAnswersFalse) {
+    for (bool atStart : {true, false}) {
+        auto conn = std::make_shared<ThrowingConnectivity>();
+        conn->throwAtStart = atStart;
+        platform::ServiceRegistry::Provide<platform::IConnectivity>(conn);
+        std::optional<bool> answer;
+        host->StartCoroutine(AdConstants::CheckInternetConnection([&](bool ok) { answer = ok; }));
+        engine.StepFrame();
+        ASSERT_TRUE(answer.has_value()) << "throw at start " << atStart;
+        EXPECT_FALSE(*answer);
+    }
+}
+
+TEST_F(KitTest, AcceptPolicyStoresAndSavesAtOnce) {
+    EXPECT_FALSE(AdConstants::PolicyAccepted());
+    PlayerPrefs::SetInt("PrivacyPolicy", 2);
+    EXPECT_FALSE(AdConstants::PolicyAccepted()) << "only 1 counts";
+    AdConstants::AcceptPolicy();
+    EXPECT_EQ(PlayerPrefs::GetInt("PrivacyPolicy"), 1);
+    EXPECT_EQ(store.saves, 1);
+    EXPECT_TRUE(AdConstants::PolicyAccepted());
+}
+
 TEST_F(KitTest, TheFifthTapSwitchesLogsOnAndThePanelGoesAfterTenSeconds) {
     Debug::SetEnabled(false);
     auto* go = GameObject::Create("MonetizationDebugger");

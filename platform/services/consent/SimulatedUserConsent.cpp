@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Trace.h"
 
 namespace platform {
 namespace {
@@ -30,7 +31,10 @@ SimulatedUserConsent::SimulatedUserConsent(UserConsentSettings settings)
                                          : std::make_shared<SimulatedDefaultPreferences>()),
       random_(settings_.seed),
       region_(settings_.region),
-      worker_("UserConsent", settings_.time) {}
+      worker_("UserConsent", settings_.time) {
+    // An answer given in an earlier run is still in the preferences: the device remembers it.
+    consentGiven_ = preferences_->GetString(kPurposeConsentsKey).has_value();
+}
 
 SimulatedUserConsent::~SimulatedUserConsent() { worker_.Stop(); }
 
@@ -76,6 +80,10 @@ void SimulatedUserConsent::RequestConsentInfoUpdate(const ConsentRequestParamete
             }
             preferences_->SetInt(kGdprAppliesKey, inEea ? 1 : 0);
         }
+        engine::trace::Emit("consent", {{"step", "update"},
+                                        {"ok", !failure.has_value()},
+                                        {"eea", inEea},
+                                        {"status", ConsentStatusName(Status())}});
         if (onDone) onDone(failure);
     });
 }
@@ -170,6 +178,7 @@ void SimulatedUserConsent::PresentForm(ConsentCallback onDone) {
             choice = choice_;
             if (choice.kind == ConsentChoice::Kind::NoAnswer) {
                 pendingForm_ = std::move(onDone);
+                engine::trace::Emit("consent", {{"step", "form_shown"}});
                 return;
             }
         }
@@ -187,6 +196,10 @@ void SimulatedUserConsent::PresentForm(ConsentCallback onDone) {
 }
 
 void SimulatedUserConsent::ApplyChoice(const ConsentChoice& choice) {
+    engine::trace::Emit("consent", {{"step", "answer"},
+                                    {"choice", choice.kind == ConsentChoice::Kind::AcceptAll   ? "accept"
+                                               : choice.kind == ConsentChoice::Kind::RejectAll ? "refuse"
+                                                                                               : "custom"}});
     std::string purposes = choice.kind == ConsentChoice::Kind::AcceptAll   ? kAllPurposes
                            : choice.kind == ConsentChoice::Kind::RejectAll ? kNoPurposes
                                                                            : choice.purposes;
@@ -235,6 +248,11 @@ void SimulatedUserConsent::Reset() {
 void SimulatedUserConsent::SetUserChoice(ConsentChoice choice) {
     std::lock_guard lock(mutex_);
     choice_ = std::move(choice);
+}
+
+bool SimulatedUserConsent::HasPendingForm() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<bool>(pendingForm_);
 }
 
 bool SimulatedUserConsent::IsFormShowing() const {

@@ -43,6 +43,8 @@ public:
     void SetUserChoice(ConsentChoice choice);
     // Answers a form left up by a NoAnswer choice; false when none is up.
     bool AnswerPendingForm(ConsentChoice choice);
+    // A form is up waiting for AnswerPendingForm (the user's tap).
+    bool HasPendingForm() const;
     bool IsFormShowing() const;
     int FormsShown() const;
     void SetRegion(ConsentRegion region);

@@ -1,5 +1,12 @@
 #include "services/mobileads/SimulatedDefaultPreferences.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/JsonFile.h"
+#include "engine/core/Debug.h"
+
 namespace platform {
 
 // A key of the other type reads as absent, as on the platform.
@@ -20,21 +27,75 @@ std::optional<int> SimulatedDefaultPreferences::GetInt(std::string_view key) con
 void SimulatedDefaultPreferences::SetString(std::string key, std::string value) {
     std::lock_guard lock(mutex_);
     values_[std::move(key)] = std::move(value);
+    SaveLocked();
 }
 
 void SimulatedDefaultPreferences::SetInt(std::string key, int value) {
     std::lock_guard lock(mutex_);
     values_[std::move(key)] = value;
+    SaveLocked();
 }
 
 void SimulatedDefaultPreferences::Remove(std::string_view key) {
     std::lock_guard lock(mutex_);
     if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+    SaveLocked();
 }
 
 void SimulatedDefaultPreferences::Clear() {
     std::lock_guard lock(mutex_);
     values_.clear();
+    SaveLocked();
+}
+
+bool SimulatedDefaultPreferences::PersistTo(std::string path, std::string* error) {
+    std::map<std::string, std::variant<std::string, int>, std::less<>> loaded;
+    if (std::filesystem::exists(path)) {
+        nlohmann::json doc;
+        if (!engine::ReadJsonFile(path, &doc, error)) return false;
+        if (!doc.is_object()) {
+            *error = path + ": the default preferences must be a JSON object";
+            return false;
+        }
+        for (const auto& [key, value] : doc.items()) {
+            if (value.is_string())
+                loaded[key] = value.get<std::string>();
+            else if (value.is_number_integer())
+                loaded[key] = value.get<int>();
+            else {
+                *error = path + ": '" + key + "' is neither a text nor a whole number";
+                return false;
+            }
+        }
+    }
+    std::lock_guard lock(mutex_);
+    for (auto& [k, v] : loaded) values_[k] = std::move(v);
+    path_ = std::move(path);
+    SaveLocked();
+    return true;
+}
+
+void SimulatedDefaultPreferences::SaveLocked() const {
+    if (path_.empty()) return;
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [k, v] : values_) {
+        if (std::holds_alternative<int>(v))
+            doc[k] = std::get<int>(v);
+        else
+            doc[k] = std::get<std::string>(v);
+    }
+    const std::string temp = path_ + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        out << doc.dump(2) << '\n';
+        if (!out.flush()) {
+            engine::Debug::LogError("default preferences: cannot write " + temp);
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path_, ec);
+    if (ec) engine::Debug::LogError("default preferences: cannot replace " + path_ + ": " + ec.message());
 }
 
 }  // namespace platform

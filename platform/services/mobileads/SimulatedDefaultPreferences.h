@@ -1,6 +1,10 @@
 #pragma once
-// In-memory default preferences, written by the consent stand-in (and by tests). Thread-safe.
+// The platform's default preferences, written by the consent stand-in (and by tests). In memory, or
+// kept in a file of their own (never the saved progress): each change rewrites it whole, through a
+// temporary file and a rename, so a run killed mid-write leaves the old file or the new one.
+// Thread-safe.
 #include <map>
+#include <string>
 #include <mutex>
 #include <variant>
 
@@ -21,8 +25,15 @@ public:
     void Remove(std::string_view key);
     void Clear();
 
+    // Reads the file (a missing one is an empty store) and keeps every later change there. False
+    // with an error naming the file when it cannot be read; the store then stays in memory only.
+    bool PersistTo(std::string path, std::string* error);
+
 private:
+    void SaveLocked() const;
+
     mutable std::mutex mutex_;
+    std::string path_;
     std::map<std::string, std::variant<std::string, int>, std::less<>> values_;
 };
 
