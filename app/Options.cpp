@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "engine/core/Application.h"
+#include "services/consent/SimulatedConsentScreen.h"
 
 namespace app {
 namespace {
@@ -69,7 +70,7 @@ const char* const kExitCodes =
 
 // Text values land here and are checked by the validators; the typed fields are filled after.
 struct Raw {
-    std::string seconds, fps, seed, network, remoteConfig;
+    std::string seconds, fps, seed, network, remoteConfig, consentRegion;
 };
 
 void Describe(CLI::App& cli, RunnerOptions& o, Raw& raw) {
@@ -107,6 +108,11 @@ void Describe(CLI::App& cli, RunnerOptions& o, Raw& raw) {
         ->type_name("online|offline|probe")
         ->check(Rule([](const std::string& v) { platform::NetworkMode m; return ParseNetworkMode(v, &m); },
                      "is not one of online, offline, probe"));
+    cli.add_option("--consent-region", raw.consentRegion,
+                   "the device's geography for the consent module: eea or other (default other)")
+        ->type_name("eea|other")
+        ->check(Rule([](const std::string& v) { platform::ConsentRegion r; return platform::SimulatedConsentScreen::ParseRegion(v, &r); },
+                     "is not one of eea, other"));
     cli.add_option("--seed", raw.seed, "seed of the game's random numbers (default 0)")
         ->type_name("N")
         ->check(Rule(
@@ -167,6 +173,7 @@ bool ParseArgs(const std::vector<std::string>& args, RunnerOptions* o, std::stri
     if (!raw.seed.empty())
         ParseInt(raw.seed, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), &parsed.seed);
     parsed.remoteConfig = raw.remoteConfig;
+    if (!raw.consentRegion.empty()) platform::SimulatedConsentScreen::ParseRegion(raw.consentRegion, &parsed.consentRegion);
     // Headless runs must not depend on the machine's network; a player's run asks it.
     if (!raw.network.empty())
         ParseNetworkMode(raw.network, &parsed.network);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "services/connectivity/NetworkMode.h"
+#include "services/consent/UserConsentSettings.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ struct RunnerOptions {
     std::string dataDir;       // empty: a fresh temporary folder headless, the player's folder otherwise
     std::string remoteConfig;  // a file or an http(s) URL; empty: the shipped defaults
     platform::NetworkMode network = platform::NetworkMode::Online;
+    platform::ConsentRegion consentRegion = platform::ConsentRegion::NotEEA;  // the device's geography
     std::string contentDir;  // empty: the content shipped with the executable
     std::string scene;       // empty: boot hands over to the build's next scene
     int seed = 0;

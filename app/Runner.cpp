@@ -24,6 +24,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
 #include "engine/store/KeyValueStore.h"
+#include "monetization/DeviceSettings.h"
+#include "services/consent/SimulatedConsentScreen.h"
 
 #ifndef CITYPATROL_CONTENT_DIR
 #define CITYPATROL_CONTENT_DIR "content"
@@ -186,6 +188,16 @@ int Run(const RunnerOptions& opt) {
         engine::Engine engine(std::move(eo));
         // Declared after the engine, so it goes first.
         ServiceStandIns services(engine, std::move(serviceSettings), opt.seed, headless);
+        if (!game::DeviceSettings::Install(engine::Content::Root(), &error)) return Error(error);
+        platform::SimulatedConsentScreen::Options consent;
+        consent.region = opt.consentRegion;
+        consent.dataDir = dataDir;
+        consent.headless = headless;
+        consent.seed = static_cast<std::uint64_t>(static_cast<std::uint32_t>(opt.seed)) + 1;
+        std::string consentError;
+        platform::SimulatedConsentScreen::Install(engine, consent, &consentError);
+        // An unreadable preferences file is left as it is; the run keeps its answers in memory.
+        if (!consentError.empty()) std::cerr << "citypatrol: " << consentError << "\n";
         std::unique_ptr<FrameDriver> driver;
         if (headless)
             driver = std::make_unique<HeadlessDriver>(engine, services);

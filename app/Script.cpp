@@ -112,6 +112,11 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
                 return fail("app takes background or foreground");
             c.kind = ScriptCommand::Kind::App;
             c.arg = w[1];
+        } else if (cmd == "network") {
+            if (w.size() != 2 || (w[1] != "online" && w[1] != "offline"))
+                return fail("network takes online or offline");
+            c.kind = ScriptCommand::Kind::Network;
+            c.arg = w[1];
         } else if (cmd == "load") {
             if (w.size() < 2) return fail("load takes a scene name");
             c.kind = ScriptCommand::Kind::Load;

@@ -15,6 +15,8 @@
 #include "engine/core/Trace.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UI.h"
+#include "services/ServiceRegistry.h"
+#include "services/connectivity/IConnectivity.h"
 
 namespace app {
 namespace {
@@ -141,6 +143,12 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
             TraceInput("app", {{"state", c.arg}});
             services_.SetAppState(c.arg == "background" ? platform::AppState::Background
                                                         : platform::AppState::Foreground);
+            break;
+        case ScriptCommand::Kind::Network:
+            // The connectivity stand-in's answer from now on, as when the device loses or finds its network.
+            TraceInput("network", {{"mode", c.arg}});
+            if (auto net = platform::ServiceRegistry::Get<platform::IConnectivity>())
+                net->SetMode(c.arg == "online" ? platform::NetworkMode::Online : platform::NetworkMode::Offline);
             break;
         case ScriptCommand::Kind::Load:
             TraceInput("load", {{"scene", c.target}});

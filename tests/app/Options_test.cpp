@@ -114,6 +114,17 @@ TEST(RunnerServiceFlags, NetworkModes) {
     EXPECT_EQ(o.network, platform::NetworkMode::Online) << "the headless default";
 }
 
+TEST(RunnerServiceFlags, ConsentRegion) {
+    app::RunnerOptions o;
+    std::string err;
+    ASSERT_TRUE(app::ParseArgs({"--headless"}, &o, &err)) << err;
+    EXPECT_EQ(o.consentRegion, platform::ConsentRegion::NotEEA) << "the default";
+    ASSERT_TRUE(app::ParseArgs({"--consent-region=eea"}, &o, &err)) << err;
+    EXPECT_EQ(o.consentRegion, platform::ConsentRegion::EEA);
+    ASSERT_TRUE(app::ParseArgs({"--consent-region", "other"}, &o, &err)) << err;
+    EXPECT_EQ(o.consentRegion, platform::ConsentRegion::NotEEA);
+}
+
 TEST(RunnerServiceFlags, NetworkDefaultsFollowTheBackend) {
     struct Case {
         std::vector<std::string> args;
@@ -153,6 +164,7 @@ TEST(RunnerServiceFlags, BadValuesNameTheFlag) {
         {{"--network", "wifi"}, "--network: 'wifi'"},
         {{"--network", "Online"}, "--network: 'Online'"},
         {{"--network", ""}, "--network"},
+        {{"--consent-region", "eu"}, "--consent-region: 'eu'"},
         {{"--remote-config"}, "--remote-config"},
         {{"--remote-config", ""}, "--remote-config"},
         {{"--remote-config", "ftp://host/rc.json"}, "--remote-config: 'ftp://host/rc.json'"},

@@ -127,7 +127,7 @@ TEST_F(RunnerProcess, NetworkAndRemoteConfigChoicesStillBoot) {
 }
 
 TEST_F(RunnerProcess, ABadServiceSettingsFileFailsNamingIt) {
-    for (const char* file : {"settings/connectivity.json", "settings/ads.json"}) {
+    for (const char* file : {"settings/connectivity.json", "settings/ads.json", "settings/device.json"}) {
         fs::remove_all(dir / "content");
         fs::copy(CITYPATROL_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
         std::ofstream(dir / "content" / file) << "{ not json";
@@ -209,7 +209,7 @@ protected:
         content = dir / "content";
         fs::create_directories(content / "settings");
         fs::create_directories(content / "scenes");
-        for (const char* f : {"settings/connectivity.json", "settings/ads.json", "remote_config.json"})
+        for (const char* f : {"settings/connectivity.json", "settings/ads.json", "settings/device.json", "remote_config.json"})
             fs::copy_file(fs::path(CITYPATROL_CONTENT_DIR) / f, content / f);
         Write("settings/project.json", R"({"layers": {}, "buildList": [
             {"name": "Boot", "file": "Boot.json"}, {"name": "Menu", "file": "Menu.json"},

@@ -58,6 +58,8 @@ TEST(RunnerScript, ABadLineNamesItsNumber) {
         {"axis Horizontal 1.5\n", "s.txt:1:", "from -1 to 1"},
         {"axis Vertical nan\n", "s.txt:1:", "from -1 to 1"},
         {"load\n", "s.txt:1:", "load takes a scene name"},
+        {"network wifi\n", "s.txt:1:", "network takes online or offline"},
+        {"network\n", "s.txt:1:", "network takes online or offline"},
         {"wait-scene\n", "s.txt:1:", "wait-scene takes"},
         {"wait-scene \"Menu\" -1\n", "s.txt:1:", "time-out"},
         {"wait-scene \"Menu 5\n", "s.txt:1:", "unclosed quote"},
@@ -129,3 +131,13 @@ TEST(RunnerScript, AppLines) {
 }
 
 }  // namespace
+
+TEST(RunnerScript, NetworkLinesFlipTheConnectivityAnswer) {
+    std::vector<app::ScriptCommand> cmds;
+    std::string err;
+    ASSERT_TRUE(app::ParseScript("network offline\nnetwork online\n", "s.txt", &cmds, &err)) << err;
+    ASSERT_EQ(cmds.size(), 2u);
+    EXPECT_EQ(cmds[0].kind, app::ScriptCommand::Kind::Network);
+    EXPECT_EQ(cmds[0].arg, "offline");
+    EXPECT_EQ(cmds[1].arg, "online");
+}
