@@ -138,17 +138,9 @@ protected:
     Impl impl_;
 };
 
-struct ImplNames {
-    template <class T>
-    static std::string GetName(int) {
-        if constexpr (std::is_same_v<T, MemoryImpl>) return "Memory";
-        if constexpr (std::is_same_v<T, SqliteImpl>) return "Sqlite";
-        return "SqliteReopened";
-    }
-};
-
+// Suffixes <0> memory, <1> SQLite, <2> SQLite reopened between writes and reads.
 using Impls = ::testing::Types<MemoryImpl, SqliteImpl, ReopenedSqliteImpl>;
-TYPED_TEST_SUITE(StoreContract, Impls, ImplNames);
+TYPED_TEST_SUITE(StoreContract, Impls);
 
 TYPED_TEST(StoreContract, AbsentKeysReturnTheCallersDefault) {
     this->store().SetInt("other", 1);
