@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -22,10 +23,15 @@ bool AnyTypeHasMethod(const std::string& method) {
 bool ReadArg(const nlohmann::json& a, BindArg* out) {
     if (a.is_boolean())
         *out = a.get<bool>();
-    else if (a.is_number_integer())
+    else if (a.is_number_integer() && a >= std::numeric_limits<int>::min() && a <= std::numeric_limits<int>::max())
         *out = a.get<int>();
-    else if (a.is_number())
+    else if (a.is_number_integer())
+        return false;
+    else if (a.is_number() && std::isfinite(a.get<double>()) &&
+             std::fabs(a.get<double>()) <= std::numeric_limits<float>::max())
         *out = a.get<float>();
+    else if (a.is_number())
+        return false;
     else if (a.is_string())
         *out = a.get<std::string>();
     else
@@ -47,7 +53,7 @@ bool FieldTraits<AnimationEvent>::Read(const nlohmann::json& v, AnimationEvent& 
         if (k != "time" && k != "method" && k != "arg")
             return detail::Fail(err, ctx, "unknown animation event field '" + k + "'");
     }
-    out.time = v["time"].get<float>();
+    if (!detail::ReadFloat(v["time"], &out.time, ctx, err)) return false;
     out.method = v["method"].get<std::string>();
     if (!AnyTypeHasMethod(out.method))
         return detail::Fail(err, ctx, "no component type has a bindable method '" + out.method + "'");
@@ -67,12 +73,14 @@ bool FieldTraits<AnimatorParameter>::Read(const nlohmann::json& v, AnimatorParam
     if (type == "Float") {
         out.type = AnimatorControllerParameterType::Float;
         if (!value.is_null() && !value.is_number()) return detail::Fail(err, ctx, "a Float needs a number");
-        out.defaultFloat = value.is_null() ? 0.0f : value.get<float>();
+        out.defaultFloat = 0.0f;
+        if (!value.is_null() && !detail::ReadFloat(value, &out.defaultFloat, ctx, err)) return false;
     } else if (type == "Int") {
         out.type = AnimatorControllerParameterType::Int;
         if (!value.is_null() && !value.is_number_integer())
             return detail::Fail(err, ctx, "an Int needs an integer");
-        out.defaultInt = value.is_null() ? 0 : value.get<int>();
+        out.defaultInt = 0;
+        if (!value.is_null() && !detail::ReadInt(value, &out.defaultInt, ctx, err)) return false;
     } else if (type == "Bool" || type == "Trigger") {
         out.type =
             type == "Bool" ? AnimatorControllerParameterType::Bool : AnimatorControllerParameterType::Trigger;

@@ -27,7 +27,9 @@ struct FieldTraits<AudioClip> {
         }
         if (v.is_object() && v.contains("name") && v["name"].is_string() &&
             (!v.contains("length") || v["length"].is_number())) {
-            out = AudioClip{v["name"].get<std::string>(), v.value("length", 1.0f)};
+            float length = 1.0f;
+            if (v.contains("length") && !detail::ReadFloat(v["length"], &length, ctx, err)) return false;
+            out = AudioClip{v["name"].get<std::string>(), length};
             return true;
         }
         return detail::Fail(err, ctx, "expected a clip name");

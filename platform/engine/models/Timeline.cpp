@@ -17,7 +17,7 @@ bool FieldTraits<TimelineSignal>::Read(const nlohmann::json& v, TimelineSignal& 
         if (k != "time" && k != "target" && k != "method" && k != "arg" && k != "component")
             return detail::Fail(err, ctx, "unknown signal field '" + k + "'");
     }
-    out.time = v["time"].get<float>();
+    if (!detail::ReadFloat(v["time"], &out.time, ctx, err)) return false;
     nlohmann::json call = v;
     call.erase("time");
     PersistentEvent<>* ev = &out.call;
