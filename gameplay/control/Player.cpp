@@ -27,38 +27,9 @@ static engine::StaticReset g_resetPlayer([] {
     Player::OnTriggerExitBike.Clear();
 });
 
-void Player::Notification::Add(Handler h) {
-    auto cur = list_.load();
-    for (;;) {
-        auto next = std::make_shared<std::vector<Handler>>(*cur);
-        next->push_back(h);
-        std::shared_ptr<const std::vector<Handler>> n = std::move(next);
-        if (list_.compare_exchange_weak(cur, n)) return;
-    }
-}
+void Player::EnterCarAnimationEnded() { OnEnterCarAnimationEnd.InvokeBound(); }
 
-void Player::Notification::Remove(const Handler& h) {
-    auto cur = list_.load();
-    for (;;) {
-        auto next = std::make_shared<std::vector<Handler>>(*cur);
-        auto it = next->rbegin();
-        while (it != next->rend() && !it->SameAs(h)) ++it;
-        if (it == next->rend()) return;
-        next->erase(std::next(it).base());
-        std::shared_ptr<const std::vector<Handler>> n = std::move(next);
-        if (list_.compare_exchange_weak(cur, n)) return;
-    }
-}
-
-void Player::Notification::RaiseBound() const {
-    auto snapshot = list_.load();
-    for (const Handler& h : *snapshot)
-        if (h.target()) h();
-}
-
-void Player::EnterCarAnimationEnded() { OnEnterCarAnimationEnd.RaiseBound(); }
-
-void Player::ExitCarAnimationEnded() { OnExitCarAnimationEnd.RaiseBound(); }
+void Player::ExitCarAnimationEnded() { OnExitCarAnimationEnd.InvokeBound(); }
 
 void Player::EnterVehicleTrigger(engine::Collider* other, const OnTrigger& event) {
     auto* marker = other->GetComponent<VehicleSelect>();

@@ -31,31 +31,9 @@ public:
     static inline OnTrigger OnTriggerEnterBike;
     static inline OnTrigger OnTriggerExitBike;
 
-    // An instance notification without arguments. Adding and removing swap the handler list with a
-    // compare-and-exchange; raising calls only handlers bound to an object, in list order.
-    class Notification {
-    public:
-        using Handler = engine::Delegate<>;
-        Notification() : list_(std::make_shared<const std::vector<Handler>>()) {}
-        void Add(Handler h);
-        void Remove(const Handler& h);
-        template <class T, class R>
-        void Add(T* target, R (T::*method)()) {
-            Add(Handler::Bind(target, method));
-        }
-        template <class T, class R>
-        void Remove(T* target, R (T::*method)()) {
-            Remove(Handler::Bind(target, method));
-        }
-        void Add(void (*fn)()) { Add(Handler::Bind(fn)); }
-        void Remove(void (*fn)()) { Remove(Handler::Bind(fn)); }
-        bool empty() const { return list_.load()->empty(); }
-        void RaiseBound() const;
-
-    private:
-        // std::atomic<std::shared_ptr> (a mutex only where ThreadSanitizer cannot see that atomic).
-        engine::detail::AtomicSharedPtr<const std::vector<Handler>> list_;
-    };
+    // An instance notification without arguments, changed with compare-and-exchange; raised for the
+    // handlers bound to an object only.
+    using Notification = engine::AtomicEvent<>;
 
     Notification OnEnterCarAnimationEnd;
     Notification OnExitCarAnimationEnd;

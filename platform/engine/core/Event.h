@@ -210,6 +210,12 @@ public:
         for (auto& h : *snapshot) h(a...);
     }
     void operator()(Args... a) const { Invoke(a...); }
+    // Raises only the handlers bound to an object; free functions are skipped.
+    void InvokeBound(Args... a) const {
+        auto snapshot = list_.load();
+        for (auto& h : *snapshot)
+            if (h.target()) h(a...);
+    }
     bool empty() const { return list_.load()->empty(); }
     size_t count() const { return list_.load()->size(); }
     void Clear() { list_.store(std::make_shared<const List>()); }

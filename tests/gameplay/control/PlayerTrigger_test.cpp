@@ -205,7 +205,7 @@ TEST(PlayerNotification, ConcurrentAddsAndRemovesLoseNoChange) {
             for (int i = 0; i < kPerThread; i += 2) n.Remove(&counters[t * kPerThread + i], &Counter::Hit);
         });
     for (auto& th : threads) th.join();
-    n.RaiseBound();
+    n.InvokeBound();
     EXPECT_EQ(calls.load(), kThreads * kPerThread / 2);
 }
 
