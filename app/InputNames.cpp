@@ -11,7 +11,7 @@ std::vector<std::string> MakeKeyNames() {
     for (char c = '0'; c <= '9'; ++c) keys.emplace_back(1, c);
     for (int i = 1; i <= 12; ++i) keys.push_back("f" + std::to_string(i));
     for (const char* k : {"space", "return", "escape", "tab", "backspace", "delete", "insert", "home", "end",
-                          "pageup", "pagedown", "up", "down", "left", "right", "leftshift", "rightshift",
+                          "pageup", "pagedown", "up", "down", "left", "right", "shift", "leftshift", "rightshift",
                           "leftctrl", "rightctrl", "leftalt", "rightalt"})
         keys.emplace_back(k);
     return keys;

@@ -169,8 +169,13 @@ int Run(const RunnerOptions& opt) {
     } else if (dataDir.empty()) {
         dataDir = DefaultDataDir();
     }
+    // The store reports a file it kept aside through the game's log, which may be off; the runner
+    // says it once itself, so the player learns where the old progress went.
+    engine::Debug::SetEcho(false);
     auto store = engine::SqliteKeyValueStore::Open(dataDir, &error);
+    engine::Debug::SetEcho(true);
     if (!store) return Error("saved progress unavailable: " + error);
+    if (!error.empty()) std::cerr << "citypatrol: " << error << "\n";
     ServiceStandIns::Settings serviceSettings;
     if (!ServiceStandIns::LoadSettings(engine::Content::Root(), opt.network, opt.remoteConfig, &serviceSettings,
                                        &error))

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/services/connectivity/LoopbackHttpServer.h"
 
 namespace {
 
@@ -201,7 +204,8 @@ TEST_F(RunnerProcess, UnknownFlagIsAnError) {
 }
 
 // A content folder of small scenes: Boot hands over to Menu (a button, a slider and a label);
-// Far is empty; Broken names a component type that does not exist; in Fall a body falls.
+// Far is empty; Broken names a component type that does not exist; in Fall a body falls;
+// Remote fetches the remote configuration as it starts; Loop holds a prefab that holds itself.
 class RunnerFixture : public RunnerProcess {
 protected:
     void SetUp() override {
@@ -214,7 +218,8 @@ protected:
         Write("settings/project.json", R"({"layers": {}, "buildList": [
             {"name": "Boot", "file": "Boot.json"}, {"name": "Menu", "file": "Menu.json"},
             {"name": "Far", "file": "Far.json"}, {"name": "Broken", "file": "Broken.json"},
-            {"name": "Fall", "file": "Fall.json"}]})");
+            {"name": "Fall", "file": "Fall.json"}, {"name": "Remote", "file": "Remote.json"},
+            {"name": "Loop", "file": "Loop.json"}]})");
         Write("scenes/Boot.json",
               R"({"objects": [{"name": "Bootstrap", "components": [{"type": "BootstrapLoader", "splashSceneName": "Menu"}]}]})");
         Write("scenes/Menu.json", R"({"objects": [{"name": "Canvas", "children": [
@@ -225,12 +230,22 @@ protected:
         Write("scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})");
         Write("scenes/Fall.json", R"({"objects": [{"name": "Ball", "position": [0, 100, 0], "components": [
             {"type": "Rigidbody", "mass": 2, "useGravity": true}]}]})");
+        Write("scenes/Remote.json",
+              R"({"objects": [{"name": "RemoteSettings", "components": [{"type": "FetchRemoteSettings"}]}]})");
+        fs::create_directories(content / "prefabs" / "Prefabs");
+        Write("prefabs/Prefabs/Self.json", R"({"name": "Self", "children": [{"prefab": "Prefabs/Self"}]})");
+        Write("scenes/Loop.json", R"({"objects": [{"prefab": "Prefabs/Self", "name": "Me"}]})");
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(content / name) << text; }
     int Play(const std::string& script, const std::string& more = "") {
         std::ofstream(dir / "s.txt") << script;
         return Run("--content " + content.string() + " --script " + (dir / "s.txt").string() + " --trace " +
                    (dir / "t.jsonl").string() + " " + more);
+    }
+    // On the wall clock, as a player's run: the services' threads get real time to fetch in.
+    int RunOnWallClock(const std::string& args) {
+        return RunAs("DISPLAY=:99", "--data-dir " + (dir / "data").string() + " --content " + content.string() +
+                                        " " + args);
     }
     fs::path content;
 };
@@ -358,6 +373,79 @@ TEST_F(RunnerFixture, WithoutADisplayItRunsHeadless) {
         << Err();
     EXPECT_NE(Err().find("no display (DISPLAY and WAYLAND_DISPLAY unset): running headless"), std::string::npos);
     EXPECT_EQ(LastLine(), "citypatrol: headless (no display), 2 scenes loaded, 6 frames, stopped: time limit of 0.1 s");
+}
+
+// A store file SQLite opens but refuses is kept aside byte for byte; the run starts afresh and says so.
+TEST_F(RunnerFixture, ARefusedStoreIsKeptAsideAndTheRunStartsAfresh) {
+    const fs::path data = dir / "data", saved = data / "prefs.sqlite", kept = data / "prefs.sqlite.corrupt-1";
+    ASSERT_EQ(Run("--content " + content.string() + " --seconds 0.1"), 0) << Err();
+    ASSERT_TRUE(fs::is_regular_file(saved));
+    {
+        std::fstream f(saved, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(47);  // low byte of the header's schema format number; 1 to 4 are defined
+        f.put('\x05');
+    }
+    const std::string refused = Read(saved);
+
+    ASSERT_EQ(Run("--content " + content.string() + " --seconds 0.1 --trace " + (dir / "t.jsonl").string()), 0)
+        << Err();
+    auto loads = Trace("scene_loaded");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[1]["name"], "Menu");
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(data)) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"prefs.sqlite", "prefs.sqlite.corrupt-1"}));
+    EXPECT_TRUE(Read(kept) == refused) << "the kept file was altered";
+
+    std::vector<std::string> mentions;
+    std::istringstream err(Err());
+    for (std::string line; std::getline(err, line);)
+        if (line.find(kept.string()) != std::string::npos) mentions.push_back(line);
+    ASSERT_EQ(mentions.size(), 1u) << Err();
+    EXPECT_NE(mentions[0].find("started a fresh store"), std::string::npos) << mentions[0];
+
+    // The fresh store is an ordinary one: the next run opens it without a word.
+    ASSERT_EQ(Run("--content " + content.string() + " --seconds 0.1"), 0) << Err();
+    EXPECT_EQ(Err().find("prefs store"), std::string::npos) << Err();
+}
+
+// Outside JSON nested past the limit is a malformed reply, not a stack overflow.
+TEST_F(RunnerFixture, ADeeplyNestedRemoteReplyIsRefusedAsMalformed) {
+    testkit::LoopbackHttpServer server;
+    server.AnswerStatus(200, std::string(200000, '[') + std::string(200000, ']'), "application/json");
+    ASSERT_EQ(RunOnWallClock("--scene Remote --seconds 2 --remote-config " + server.Url("/config.json") +
+                             " --trace " + (dir / "t.jsonl").string()),
+              0)
+        << Err();
+    EXPECT_GE(server.Connections(), 1);
+    std::vector<nlohmann::json> fetches;
+    for (const auto& r : Trace("remote_config"))
+        if (r["step"] == "fetch") fetches.push_back(r);
+    ASSERT_EQ(fetches.size(), 1u);
+    EXPECT_EQ(fetches[0]["ok"], false);
+    EXPECT_NE(fetches[0]["error"].get<std::string>().find("not valid JSON (nested deeper than"), std::string::npos)
+        << fetches[0].dump();
+    EXPECT_NE(Err().find("Remote Config init failed"), std::string::npos) << Err();
+}
+
+// Quitting cancels a request in flight instead of waiting out its time-out.
+TEST_F(RunnerFixture, QuittingDoesNotWaitForAServerThatNeverAnswers) {
+    testkit::LoopbackHttpServer server;
+    server.SetBehaviour(testkit::LoopbackHttpServer::Behaviour::Silent);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(RunOnWallClock("--scene Remote --seconds 2 --remote-config " + server.Url("/config.json")), 0)
+        << Err();
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(server.Connections(), 1) << "the fixture never started a fetch";
+    EXPECT_LT(took, 6.0) << "the run waited for the request's time-out";
+}
+
+TEST_F(RunnerFixture, APrefabThatHoldsItselfFailsNamingTheFileAndObject) {
+    EXPECT_EQ(Run("--content " + content.string() + " --scene Loop --seconds 0.5"), 2) << Err();
+    for (const char* mention : {"scenes/Loop.json: object 'Me': prefab 'Prefabs/Self'",
+                                "prefab 'Prefabs/Self' instantiates itself"})
+        EXPECT_NE(Err().find(mention), std::string::npos) << mention << "\n" << Err();
 }
 
 }  // namespace

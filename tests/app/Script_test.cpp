@@ -28,6 +28,15 @@ TEST(RunnerScript, ParsesCommands) {
     EXPECT_EQ(cmds[7].kind, app::ScriptCommand::Kind::Quit);
 }
 
+// Keys the game's components read: the character's run key, the handbrake, the car's enter key.
+TEST(RunnerScript, AcceptsTheKeysTheGameReads) {
+    for (const char* key : {"shift", "space", "e"}) {
+        std::vector<app::ScriptCommand> cmds;
+        std::string err;
+        EXPECT_TRUE(app::ParseScript(std::string("key ") + key + " down\n", "s.txt", &cmds, &err)) << key << err;
+    }
+}
+
 TEST(RunnerScript, ABadLineNamesItsNumber) {
     struct Case {
         const char* text;

@@ -35,14 +35,21 @@ def events(trace):
     return [r["id"] for r in records(trace, "design_event")]
 
 
+def taps(trace):
+    return [r for r in records(trace, "input") if r["command"] == "tap"]
+
+
 def close(a, b):
     return abs(a - b) < 1e-4
 
 
 def after_scene(trace, name):
+    # From the load's frame on: the scene's objects wake (and may play) before "scene_loaded" is written.
     for i, r in enumerate(trace):
         if r["kind"] == "scene_loaded" and r["name"] == name:
-            return trace[i + 1:]
+            while i > 0 and trace[i - 1].get("frame") == r["frame"]:
+                i -= 1
+            return trace[i:]
     return []
 
 
@@ -60,8 +67,8 @@ def check_menu_rewarded_coins(t):
     yield "_MenuCash requested", events(t) == ["_MenuCash"]
     yield "100 coins for the ad, 100 for day 1", writes(t, "Coins") == [100, 200]
     yield "day 1 claimed once", [r["day"] for r in records(t, "daily_reward_claim")] == [1]
-    taps = [r["handled"] for r in records(t, "tap") if r["path"].endswith("DailyRewardButton")]
-    yield "second claim the same day refused", taps == [True, False]
+    daily = [r["handled"] for r in taps(t) if r["path"].endswith("DailyRewardButton")]
+    yield "second claim the same day refused", daily == [True, False]
 
 
 def check_music_switch(t):
@@ -91,7 +98,7 @@ def check_vehicle_selection(t):
 def check_rate_us(t):
     flows = [(r["step"], r["result"]) for r in records(t, "review_flow")]
     yield "five stars: request then launch", flows == [("request", "NoError"), ("launch", "NoError")]
-    two = [i for i, r in enumerate(t) if r["kind"] == "tap" and r["path"].endswith("Star2")]
+    two = [i for i, r in enumerate(t) if r["kind"] == "input" and r["command"] == "tap" and r["path"].endswith("Star2")]
     yield "two stars: no review", bool(two) and not records(t[two[0]:], "review_flow")
 
 
