@@ -30,8 +30,10 @@ bool ServiceStandIns::LoadSettings(const std::string& contentRoot, platform::Net
 ServiceStandIns::ServiceStandIns(engine::Engine& engine, Settings settings, int seed, bool headless) {
     game::KitSettings::Install(settings.kit);
     const auto sdkSeed = static_cast<std::uint64_t>(static_cast<std::int64_t>(seed));
-    platform::ServiceRegistry::Provide<platform::IConnectivity>(
-        std::make_shared<platform::HttpConnectivity>(settings.connectivity));
+    // Headless runs repeat exactly: the probe's answers fall due on the engine's clock.
+    settings.connectivity.time = headless ? platform::SdkWorker::TimeMode::Stepped : platform::SdkWorker::TimeMode::Real;
+    connectivity_ = std::make_shared<platform::HttpConnectivity>(settings.connectivity);
+    platform::ServiceRegistry::Provide<platform::IConnectivity>(connectivity_);
     remoteConfig_ = std::make_shared<platform::SimulatedRemoteConfig>(settings.remoteConfig);
     platform::ServiceRegistry::Provide<platform::IRemoteConfig>(remoteConfig_);
     platform::ServiceRegistry::Provide<platform::IAppAnalytics>(std::make_shared<platform::SimulatedAppAnalytics>());
@@ -56,10 +58,14 @@ ServiceStandIns::~ServiceStandIns() {
     if (ads_.mobileAds) ads_.mobileAds->Worker().Stop();
     if (ads_.mediation) ads_.mediation->Worker().Stop();
     messaging_->Worker().Stop();
+    connectivity_->Worker().Stop();
     remoteConfig_->Worker().Stop();
     bridge_->Worker().Stop();
 }
 
-void ServiceStandIns::AfterFrame(double realTime) { messagingClock_.AdvanceTo(realTime, messaging_->Worker()); }
+void ServiceStandIns::AfterFrame(double realTime) {
+    messagingClock_.AdvanceTo(realTime, messaging_->Worker());
+    connectivityClock_.AdvanceTo(realTime, connectivity_->Worker());
+}
 
 }  // namespace app

@@ -55,9 +55,11 @@ public:
 private:
     std::shared_ptr<platform::SimulatedRemoteConfig> remoteConfig_;
     std::shared_ptr<platform::SimulatedAnalyticsMessaging> messaging_;
+    std::shared_ptr<platform::HttpConnectivity> connectivity_;
     std::shared_ptr<platform::SimulatedAndroidBridge> bridge_;
     platform::SimulatedAdServices ads_;
     platform::SteppedClock messagingClock_;
+    platform::SteppedClock connectivityClock_;
 };
 
 }  // namespace app

@@ -393,7 +393,9 @@ TEST_F(RunnerFixture, ARefusedStoreIsKeptAsideAndTheRunStartsAfresh) {
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(loads[1]["name"], "Menu");
     std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(data)) files.push_back(e.path().filename().string());
+    // The consent module keeps its default preferences beside the store; nothing else may appear.
+    for (const auto& e : fs::directory_iterator(data))
+        if (e.path().filename() != "default_preferences.json") files.push_back(e.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"prefs.sqlite", "prefs.sqlite.corrupt-1"}));
     EXPECT_TRUE(Read(kept) == refused) << "the kept file was altered";

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "services/SdkWorker.h"
 #include "services/connectivity/NetworkMode.h"
 
 namespace platform {
@@ -12,6 +13,8 @@ struct ConnectivitySettings {
     NetworkMode mode = NetworkMode::Online;
     std::string probeUrl = "https://www.wikipedia.org/";
     std::chrono::milliseconds probeTimeout{10000};
+    // Stepped in headless runs, so an answer reaches the game on the same frame every run.
+    SdkWorker::TimeMode time = SdkWorker::TimeMode::Real;
 
     // Reads {"probeUrl": "...", "probeTimeoutSeconds": N} from file; missing keys keep their
     // defaults. False with a message naming the file and key on a bad file.

@@ -42,7 +42,7 @@ const char* ModeName(NetworkMode m) {
 }  // namespace
 
 HttpConnectivity::HttpConnectivity(ConnectivitySettings settings)
-    : settings_(std::move(settings)), worker_("connectivity") {}
+    : settings_(std::move(settings)), worker_("connectivity", settings_.time) {}
 
 HttpConnectivity::~HttpConnectivity() { worker_.Stop(); }
 

@@ -31,6 +31,8 @@ public:
                                  const CancelSignal* cancel = nullptr);
     static bool AnyInterfaceUp();
 
+    SdkWorker& Worker() { return worker_; }
+
 private:
     mutable std::mutex mutex_;
     ConnectivitySettings settings_;
