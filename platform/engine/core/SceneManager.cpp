@@ -1,12 +1,7 @@
 #include "engine/core/SceneManager.h"
 
-#include <exception>
-
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
-#include "engine/core/Trace.h"
 
 namespace engine {
 namespace {
