@@ -30,17 +30,20 @@ bool ServiceStandIns::LoadSettings(const std::string& contentRoot, platform::Net
 ServiceStandIns::ServiceStandIns(engine::Engine& engine, Settings settings, int seed, bool headless) {
     game::KitSettings::Install(settings.kit);
     const auto sdkSeed = static_cast<std::uint64_t>(static_cast<std::int64_t>(seed));
-    // Headless runs repeat exactly: the probe's answers fall due on the engine's clock.
-    settings.connectivity.time = headless ? platform::SdkWorker::TimeMode::Stepped : platform::SdkWorker::TimeMode::Real;
+    // Headless runs repeat exactly: the probe's answers and the remote configuration's latency fall due on
+    // the engine's clock.
+    const auto sdkTime = headless ? platform::SdkWorker::TimeMode::Stepped : platform::SdkWorker::TimeMode::Real;
+    settings.connectivity.time = sdkTime;
     connectivity_ = std::make_shared<platform::HttpConnectivity>(settings.connectivity);
     platform::ServiceRegistry::Provide<platform::IConnectivity>(connectivity_);
+    settings.remoteConfig.time = sdkTime;
     remoteConfig_ = std::make_shared<platform::SimulatedRemoteConfig>(settings.remoteConfig);
     platform::ServiceRegistry::Provide<platform::IRemoteConfig>(remoteConfig_);
     platform::ServiceRegistry::Provide<platform::IAppAnalytics>(std::make_shared<platform::SimulatedAppAnalytics>());
     platform::ServiceRegistry::Provide<platform::IAttribution>(std::make_shared<platform::SimulatedAttribution>());
     platform::AnalyticsMessagingSettings messaging;
     // Headless runs repeat exactly: the service's answers fall due on the engine's clock.
-    messaging.time = headless ? platform::SdkWorker::TimeMode::Stepped : platform::SdkWorker::TimeMode::Real;
+    messaging.time = sdkTime;
     messaging.seed = sdkSeed;
     messaging_ = std::make_shared<platform::SimulatedAnalyticsMessaging>(messaging);
     platform::ServiceRegistry::Provide<platform::IAnalyticsMessaging>(messaging_);
@@ -66,6 +69,7 @@ ServiceStandIns::~ServiceStandIns() {
 void ServiceStandIns::AfterFrame(double realTime) {
     messagingClock_.AdvanceTo(realTime, messaging_->Worker());
     connectivityClock_.AdvanceTo(realTime, connectivity_->Worker());
+    remoteConfigClock_.AdvanceTo(realTime, remoteConfig_->Worker());
 }
 
 }  // namespace app

@@ -60,6 +60,7 @@ private:
     platform::SimulatedAdServices ads_;
     platform::SteppedClock messagingClock_;
     platform::SteppedClock connectivityClock_;
+    platform::SteppedClock remoteConfigClock_;
 };
 
 }  // namespace app

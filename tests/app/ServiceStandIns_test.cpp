@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 
 #include "engine/core/Application.h"
@@ -137,6 +139,19 @@ TEST_F(ServiceStandInsTest, HeadlessMessagingAnswersOnTheFrameClock) {
     EXPECT_FALSE(answered.load()) << "100 ms of a 150 ms latency";
     services.AfterFrame(1.2);
     EXPECT_TRUE(answered.load());
+}
+
+TEST_F(ServiceStandInsTest, HeadlessRemoteConfigIsReadyOnTheFrameClock) {
+    auto settings = Load();
+    engine::Engine engine;
+    app::ServiceStandIns services(engine, settings, 3, true);
+    auto init = ServiceRegistry::Get<IRemoteConfig>()->InitializeServices();
+    services.AfterFrame(2.0);
+    services.AfterFrame(2.05);
+    EXPECT_EQ(init.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+        << "50 ms of a 100 ms latency, however long the machine waits";
+    services.AfterFrame(2.1);
+    EXPECT_EQ(init.wait_for(std::chrono::seconds(0)), std::future_status::ready);
 }
 
 }  // namespace

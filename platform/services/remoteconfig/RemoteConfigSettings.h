@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "services/SdkWorker.h"
+
 namespace platform {
 
 struct RemoteConfigSettings {
@@ -15,6 +17,8 @@ struct RemoteConfigSettings {
     std::chrono::milliseconds fetchTimeout{10000};
     // When set, the services core fails to initialise with this message.
     std::optional<std::string> initFailure;
+    // Headless runs step it on the engine's clock, so the latency ends on the same frame every run.
+    SdkWorker::TimeMode time = SdkWorker::TimeMode::Real;
 };
 
 }  // namespace platform

@@ -12,7 +12,7 @@
 namespace platform {
 
 SimulatedRemoteConfig::SimulatedRemoteConfig(RemoteConfigSettings settings)
-    : settings_(std::move(settings)), worker_("remote-config") {}
+    : settings_(std::move(settings)), worker_("remote-config", settings_.time) {}
 
 SimulatedRemoteConfig::~SimulatedRemoteConfig() { worker_.Stop(); }
 
