@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Plays a gameplay script through the real runner and checks its trace.
+"""Plays a gameplay script through the real runner and checks its trace, its dumps and the saved store.
 
 usage: gameplay_scripts.py --exe CITYPATROL --content CONTENT SCRIPT
 
-Each script starts in the scene its first line names ("--scene NAME") and needs some vehicles unlocked
-in saved progress: the run gets a fresh data folder whose store is made by the runner itself and then
-given those keys, so the file is always of the runner's own schema. Dump files land in a scratch folder.
+Each script starts in the scene its first line names ("--scene NAME"; from boot without it), may name a
+remote configuration beside it ("--remote-config FILE") and needs some vehicles unlocked in saved
+progress: the run gets a fresh data folder whose store is made by the runner itself and then given
+those keys, so the file is always of the runner's own schema. Dump files land in a scratch folder.
 Exit 0 when the run exits 0 and every check holds.
 """
 import argparse
@@ -19,22 +20,121 @@ import tempfile
 
 UNLOCKED = "IsUnlocked"
 
-# Saved progress each script needs, and the design events its run must and must not send.
+
+class Script:
+    """What one script needs and what its run must show.
+
+    unlocked: vehicles unlocked in saved progress beforehand.
+    sends / never: design event ids the run must / must not send (":X" matches any id ending in X).
+    in_order: trace records, each given by some of its fields, that must appear in this order.
+    dumps: (dump file, object path, field, expected); field is "activeSelf" or "Component.field",
+        optionally with a list index ("LineRenderer.positions[-1]").
+    store: saved keys and the values they must hold after the run.
+    """
+
+    def __init__(self, unlocked=(), sends=(), never=(), in_order=(), dumps=(), store=None):
+        self.unlocked, self.sends, self.never = list(unlocked), list(sends), list(never)
+        self.in_order, self.dumps, self.store = list(in_order), list(dumps), dict(store or {})
+
+
+def event(event_id):
+    return {"kind": "design_event", "id": event_id}
+
+
 SCRIPTS = {
-    "bike_board_leave": (["PoliceBike"], ["GamePlayScene:Bike:1:Enter", "GamePlayScene:Bike:1:Exit"], []),
-    "car_walk_enter_drive_leave": (["PoliceCar"], ["GamePlayScene:Car:PoliceCar:Enter",
-                                                   "GamePlayScene:Car:PoliceCar:Exit"], []),
-    "helicopter_board_leave": (["PoliceHelicopter"], ["GamePlayScene:Helicopter:1:Enter",
-                                                      "GamePlayScene:Helicopter:1:Exit"], []),
-    "overturned_car_refused": (["CrashedCar"], [], [":Enter"]),
-    "phone_swap_rewarded": (["PoliceCar"], [":Exit"], [":Enter"]),
+    "bike_board_leave": Script(["PoliceBike"], ["GamePlayScene:Bike:1:Enter", "GamePlayScene:Bike:1:Exit"]),
+    "car_walk_enter_drive_leave": Script(["PoliceCar"], ["GamePlayScene:Car:PoliceCar:Enter",
+                                                         "GamePlayScene:Car:PoliceCar:Exit"]),
+    "helicopter_board_leave": Script(["PoliceHelicopter"], ["GamePlayScene:Helicopter:1:Enter",
+                                                            "GamePlayScene:Helicopter:1:Exit"]),
+    "overturned_car_refused": Script(["CrashedCar"], never=[":Enter"]),
+    "phone_swap_rewarded": Script(["PoliceCar"], [":Exit"], [":Enter"]),
+    "mission_zone_office": Script(
+        ["PoliceCar"],
+        never=[":FindThief:Accepted", ":StopCar:Accepted", ":ProvideHelp:Accepted", ":FollowVehicle:Accepted"],
+        in_order=[event("GamePlayScene:Car:PoliceCar:Enter"),
+                  event("GamePlayScene:Mission:ReportToOffice:Accepted"),
+                  event("GamePlayScene:Mission:ReportToOffice:Succeed"),
+                  {"kind": "ad_show", "format": "Interstitial"},
+                  {"kind": "store_write", "key": "Coins", "value": 100},
+                  event("NextMissionBtn:Clicked")],
+        dumps=[("zone_entered.json", "Canvas/MissionPanel", "activeSelf", False),
+               ("zone_entered.json", "Canvas/MissionMiniPanel", "activeSelf", False),
+               ("zone_prompt.json", "Canvas/MissionPanel", "activeSelf", True),
+               ("zone_prompt.json", "Canvas/MissionPanel/Title", "Text.text", "Report to the office"),
+               ("zone_prompt.json", "Canvas/MissionMiniPanel", "activeSelf", False),
+               ("office_route.json", "MissionTargets/OfficeTarget", "activeSelf", True),
+               ("office_route.json", "GPS", "LineRenderer.positions[-1]", [-32.0, 0.1, -19.0]),
+               ("office_complete.json", "Canvas/MissionCompletePanel", "activeSelf", True)],
+        store={"Coins": 100}),
+    "mission_remote_order": Script(
+        never=[":ReportToOffice:Accepted", ":FindThief:Accepted"],
+        in_order=[event("GamePlayScene:Mission Rejected By Mini Panel"), event("GamePlayScene:Mission:StopCar:Accepted")],
+        dumps=[("first_offer.json", "Canvas/MissionMiniPanel", "activeSelf", True),
+               ("first_offer.json", "Canvas/MissionMiniPanel/Title", "Text.text", "Find the thief"),
+               ("before_second_offer.json", "Canvas/MissionMiniPanel", "activeSelf", False),
+               ("second_offer.json", "Canvas/MissionMiniPanel", "activeSelf", True),
+               ("second_offer.json", "Canvas/MissionMiniPanel/Title", "Text.text", "Stop the car"),
+               ("second_accepted.json", "Canvas/TimerPanel", "activeSelf", True)]),
 }
 
 
-def start_scene(script):
+def first_line_flags(script):
     with open(script) as f:
         words = shlex.split(f.readline().lstrip("#"))
-    return words[words.index("--scene") + 1] if "--scene" in words else None
+    flags = {}
+    for flag in ("--scene", "--remote-config"):
+        if flag in words:
+            flags[flag] = words[words.index(flag) + 1]
+    return flags
+
+
+def find_object(node, path):
+    if isinstance(node, dict):
+        if node.get("path") == path:
+            return node
+        children = node.get("children", node.get("objects", []))
+        return find_object(children, path)
+    if isinstance(node, list):
+        for child in node:
+            found = find_object(child, path)
+            if found is not None:
+                return found
+    return None
+
+
+def field_of(obj, field):
+    if field == "activeSelf":
+        return obj.get("activeSelf")
+    index = None
+    if field.endswith("]"):
+        field, index = field[:-1].split("[")
+    component, name = field.split(".")
+    for c in obj.get("components", []):
+        if c.get("type") == component:
+            value = c.get("fields", {}).get(name, c.get(name))
+            return value[int(index)] if index is not None and value else value
+    return None
+
+
+def same(a, b):
+    if isinstance(a, list) and isinstance(b, list):
+        return len(a) == len(b) and all(same(x, y) for x, y in zip(a, b))
+    if isinstance(a, float) or isinstance(b, float):
+        return isinstance(a, (int, float)) and isinstance(b, (int, float)) and abs(a - b) <= 1e-4
+    return a == b
+
+
+def in_order(records, wanted):
+    """The first wanted record not found after the ones before it, or None when all are there."""
+    i = 0
+    for w in wanted:
+        while i < len(records) and not all(records[i].get(k) == v for k, v in w.items()):
+            i += 1
+        if i == len(records):
+            return w
+        i += 1
+    return None
 
 
 def main():
@@ -44,38 +144,58 @@ def main():
     ap.add_argument("script")
     a = ap.parse_args()
     name = os.path.splitext(os.path.basename(a.script))[0]
-    unlocked, must, must_not = SCRIPTS[name]
+    spec = SCRIPTS[name]
     script = os.path.abspath(a.script)
+    failed = 0
+
+    def check(ok, what):
+        nonlocal failed
+        print("%s %s: %s" % ("ok  " if ok else "FAIL", name, what))
+        failed += not ok
+
     with tempfile.TemporaryDirectory() as work:
         data = os.path.join(work, "data")
+        store = os.path.join(data, "prefs.sqlite")
         base = [os.path.abspath(a.exe), "--headless", "--data-dir", data, "--content", os.path.abspath(a.content)]
         subprocess.run(base + ["--seconds", "0"], check=True, stdout=subprocess.DEVNULL)
-        db = sqlite3.connect(os.path.join(data, "prefs.sqlite"))
+        db = sqlite3.connect(store)
         with db:
-            for key in unlocked:
+            for key in spec.unlocked:
                 db.execute("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, 'string', ?)", (key, UNLOCKED))
         db.close()
         trace = os.path.join(work, "trace.jsonl")
         args = base + ["--script", script, "--trace", trace]
-        scene = start_scene(script)
-        if scene:
-            args += ["--scene", scene]
+        flags = first_line_flags(script)
+        if "--scene" in flags:
+            args += ["--scene", flags["--scene"]]
+        if "--remote-config" in flags:
+            args += ["--remote-config", os.path.join(os.path.dirname(script), flags["--remote-config"])]
         proc = subprocess.run(args, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if proc.returncode != 0:
             print("FAIL %s: exit %d: %s" % (name, proc.returncode, proc.stderr.strip()))
             return 1
         with open(trace) as f:
             records = [json.loads(line) for line in f if line.strip()]
+        for dump, path, field, expected in spec.dumps:
+            with open(os.path.join(work, dump)) as f:
+                obj = find_object(json.load(f), path)
+            value = field_of(obj, field) if obj is not None else None
+            check(same(value, expected), "%s: %s %s is %r (found %r)" % (dump, path, field, expected, value))
+        db = sqlite3.connect(store)
+        for key, expected in spec.store.items():
+            row = db.execute("SELECT value FROM prefs WHERE key = ?", (key,)).fetchone()
+            check(row is not None and row[0] == expected,
+                  "saved %s is %r (found %r)" % (key, expected, row and row[0]))
+        db.close()
     events = [r["id"] for r in records if r["kind"] == "design_event"]
-    failed = 0
-    for e in must:
-        ok = any(i == e or (e.startswith(":") and i.endswith(e)) for i in events)
-        print("%s %s: sends %s" % ("ok  " if ok else "FAIL", name, e))
-        failed += not ok
-    for e in must_not:
-        ok = not any(i.endswith(e) for i in events)
-        print("%s %s: never sends %s" % ("ok  " if ok else "FAIL", name, e))
-        failed += not ok
+    for e in spec.sends:
+        check(any(i == e or (e.startswith(":") and i.endswith(e)) for i in events), "sends %s" % e)
+    for e in spec.never:
+        check(not any(i.endswith(e) for i in events), "never sends %s" % e)
+    if spec.in_order:
+        missing = in_order(records, spec.in_order)
+        check(missing is None, "traces in order %s" % ([w.get("id", w.get("kind")) for w in spec.in_order]
+                                                       if missing is None else "up to %r" % missing))
     return 1 if failed else 0
 
 
