@@ -53,9 +53,11 @@ SCRIPTS = {
         ["PoliceCar"],
         never=[":FindThief:Accepted", ":StopCar:Accepted", ":ProvideHelp:Accepted", ":FollowVehicle:Accepted"],
         in_order=[event("GamePlayScene:Car:PoliceCar:Enter"),
+                  {"kind": "analytics_report", "adPlacementName": "mission_panel_appear"},
+                  {"kind": "ad_closed", "format": "Interstitial"},
                   event("GamePlayScene:Mission:ReportToOffice:Accepted"),
                   event("GamePlayScene:Mission:ReportToOffice:Succeed"),
-                  {"kind": "ad_show", "format": "Interstitial"},
+                  {"kind": "analytics_report", "adPlacementName": "levelcomplete"},
                   {"kind": "store_write", "key": "Coins", "value": 100},
                   event("NextMissionBtn:Clicked")],
         dumps=[("zone_entered.json", "Canvas/MissionPanel", "activeSelf", False),
@@ -194,7 +196,8 @@ def main():
         check(not any(i.endswith(e) for i in events), "never sends %s" % e)
     if spec.in_order:
         missing = in_order(records, spec.in_order)
-        check(missing is None, "traces in order %s" % ([w.get("id", w.get("kind")) for w in spec.in_order]
+        check(missing is None, "traces in order %s" % ([w.get("id", w.get("adPlacementName", w.get("kind")))
+                                                        for w in spec.in_order]
                                                        if missing is None else "up to %r" % missing))
     return 1 if failed else 0
 
