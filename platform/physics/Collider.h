@@ -56,6 +56,9 @@ private:
     Vector3 builtScale_{1, 1, 1};
     Vector3 lastPosition_;
     Quaternion lastRotation_;
+    // The Transform's change version the pose and scale were last looked at (0: look next step), and that scale.
+    std::uint64_t seenVersion_ = 0;
+    Vector3 seenScale_{1, 1, 1};
 };
 
 }  // namespace engine

@@ -44,6 +44,12 @@ Vector3 WorldPosition(const Transform* t) { return t->parent() ? t->position() :
 Quaternion WorldRotation(const Transform* t) { return t->parent() ? t->rotation() : t->localRotation(); }
 Vector3 WorldScale(const Transform* t) { return t->parent() ? t->lossyScale() : t->localScale(); }
 
+// The Transform version to keep once a pose taken from it has been applied. A pose holding a NaN never
+// equals itself, so it is compared and applied again every step: it keeps 0, which means "look again".
+std::uint64_t VersionOf(const Transform* t, const Vector3& p, const Quaternion& q) {
+    return Same(p, p) && Same(q, q) ? t->changeVersion() : 0;
+}
+
 // The fields SameShape compares, as a fresh description has them, so one description serves every check.
 void ResetShape(ColliderDesc& d) {
     static const ColliderDesc fresh;
@@ -60,8 +66,9 @@ void ResetShape(ColliderDesc& d) {
 }
 
 // Pose of a point and frame of t in the unscaled frame of its ancestor, composed from the local values so
-// that it does not drift while the ancestor moves.
-void PoseIn(const Transform* ancestor, const Transform* t, Vector3 local, Vector3& p, Quaternion& q) {
+// that it does not drift while the ancestor moves. False when t is not below the ancestor: the pose then
+// depends on more than t's own chain of parents.
+bool PoseIn(const Transform* ancestor, const Transform* t, Vector3 local, Vector3& p, Quaternion& q) {
     p = local;
     q = Quaternion::identity();
     const Transform* x = t;
@@ -73,9 +80,10 @@ void PoseIn(const Transform* ancestor, const Transform* t, Vector3 local, Vector
         const Quaternion inv = Quaternion::Inverse(ancestor->rotation());
         p = inv * (t->TransformPoint(local) - ancestor->position());
         q = inv * t->rotation();
-        return;
+        return false;
     }
     p = Vector3::Scale(ancestor->lossyScale(), p);
+    return true;
 }
 
 // Every component that hears about a contact of collider r: those on its object and on its body's object.
@@ -189,6 +197,7 @@ void PhysicsSystem::AddRigidbody(Rigidbody* rb) {
     rb->appliedLayer_ = d.layer;
     rb->syncedPosition_ = d.position;
     rb->syncedRotation_ = d.rotation;
+    rb->syncedVersion_ = VersionOf(t, d.position, d.rotation);
     AddSlot(bodies_, rb);
     Map(bodyById_, rb->id_, rb);
 
@@ -236,6 +245,7 @@ void PhysicsSystem::Teleport(Rigidbody* rb, const Vector3* p, const Quaternion* 
     }
     rb->syncedPosition_ = t->position();
     rb->syncedRotation_ = t->rotation();
+    rb->syncedVersion_ = VersionOf(t, rb->syncedPosition_, rb->syncedRotation_);
 }
 
 void PhysicsSystem::SyncBody(Rigidbody* rb) {
@@ -258,10 +268,12 @@ void PhysicsSystem::SyncBody(Rigidbody* rb) {
 
     // Code that moved the Transform since the last step teleports the body.
     const Transform* t = rb->transform();
+    if (t->changeVersion() == rb->syncedVersion_) return;
     const Vector3 p = WorldPosition(t);
     const Quaternion q = WorldRotation(t);
     if (!Same(p, rb->syncedPosition_)) world_.SetPosition(id, rb->syncedPosition_ = p);
     if (!Same(q, rb->syncedRotation_)) world_.SetRotation(id, rb->syncedRotation_ = q);
+    rb->syncedVersion_ = VersionOf(t, p, q);
 }
 
 void PhysicsSystem::WriteBack() {
@@ -274,6 +286,7 @@ void PhysicsSystem::WriteBack() {
         t->SetPositionAndRotation(p, q);
         rb->syncedPosition_ = t->position();
         rb->syncedRotation_ = t->rotation();
+        rb->syncedVersion_ = VersionOf(t, rb->syncedPosition_, rb->syncedRotation_);
     }
 }
 
@@ -296,6 +309,7 @@ void PhysicsSystem::DropCollider(Collider* c) {
     }
     c->id_ = kInvalidId;
     c->body_ = nullptr;
+    c->seenVersion_ = 0;
 }
 
 void PhysicsSystem::BuildCollider(Collider* c) {
@@ -307,11 +321,14 @@ void PhysicsSystem::BuildCollider(Collider* c) {
     c->Describe(d, scale, true);
     const Vector3 wp = t->position();
     const Quaternion wq = t->rotation();
+    std::uint64_t version = t->changeVersion();
     if (!rb) {
         d.position = wp;
         d.rotation = wq;
+        version = VersionOf(t, wp, wq);
     } else if (rb->gameObject() != c->gameObject()) {
-        PoseIn(rb->transform(), t, Vector3{}, d.position, d.rotation);
+        const bool below = PoseIn(rb->transform(), t, Vector3{}, d.position, d.rotation);
+        version = below ? VersionOf(t, d.position, d.rotation) : 0;
     }
     d.isTrigger = c->isTrigger;
     d.layer = c->gameObject()->layer();
@@ -331,14 +348,19 @@ void PhysicsSystem::BuildCollider(Collider* c) {
     c->builtScale_ = scale;
     c->lastPosition_ = wp;
     c->lastRotation_ = wq;
+    c->seenScale_ = scale;
+    c->seenVersion_ = version;
 }
 
 void PhysicsSystem::SyncCollider(Collider* c) {
+    // The fields are compared every step; the Transform only when it has changed.
     const Transform* t = c->transform();
-    const Vector3 scale = WorldScale(t);
+    const std::uint64_t version = t->changeVersion();
+    const bool moved = version != c->seenVersion_;
+    if (moved) c->seenScale_ = WorldScale(t);
     ColliderDesc& d = shapeCheck_;
     ResetShape(d);
-    c->Describe(d, scale, false);
+    c->Describe(d, c->seenScale_, false);
     ColliderDesc& b = c->built_;
     if (!SameShape(d, b)) {
         BuildCollider(c);
@@ -351,6 +373,7 @@ void PhysicsSystem::SyncCollider(Collider* c) {
     if (layer != b.layer) world_.SetColliderLayer(id, b.layer = layer);
     if (c->friction != b.friction || c->bounciness != b.bounciness)
         world_.SetColliderMaterial(id, b.friction = c->friction, b.bounciness = c->bounciness);
+    if (!moved) return;
     if (!c->body_) {
         const Vector3 wp = WorldPosition(t);
         const Quaternion wq = WorldRotation(t);
@@ -359,11 +382,15 @@ void PhysicsSystem::SyncCollider(Collider* c) {
             c->lastPosition_ = wp;
             c->lastRotation_ = wq;
         }
+        c->seenVersion_ = VersionOf(t, wp, wq);
     } else if (c->body_->gameObject() != c->gameObject()) {
         Vector3 p;
         Quaternion q;
-        PoseIn(c->body_->transform(), t, Vector3{}, p, q);
+        const bool below = PoseIn(c->body_->transform(), t, Vector3{}, p, q);
         if (!Same(p, b.position) || !Same(q, b.rotation)) world_.SetColliderPose(id, b.position = p, b.rotation = q);
+        c->seenVersion_ = below ? VersionOf(t, p, q) : 0;
+    } else {
+        c->seenVersion_ = version;
     }
 }
 

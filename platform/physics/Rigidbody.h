@@ -95,9 +95,11 @@ private:
     RigidbodyConstraints appliedConstraints_ = RigidbodyConstraints::None;
     RigidbodyInterpolation appliedInterpolation_ = RigidbodyInterpolation::None;
     int appliedLayer_ = 0;
-    // The Transform pose last written or read, to notice code moving the Transform.
+    // The Transform pose last written or read, to notice code moving the Transform, and the Transform's
+    // change version it was taken at (0: compare the pose next step).
     Vector3 syncedPosition_;
     Quaternion syncedRotation_;
+    std::uint64_t syncedVersion_ = 0;
 };
 
 }  // namespace engine
