@@ -199,6 +199,8 @@ void PhysicsSystem::AddRigidbody(Rigidbody* rb) {
     rb->syncedRotation_ = d.rotation;
     rb->syncedVersion_ = VersionOf(t, d.position, d.rotation);
     AddSlot(bodies_, rb);
+    bodyIds_.resize(bodies_.size());
+    bodyIds_[rb->slot_] = rb->id_;
     Map(bodyById_, rb->id_, rb);
 
     // Colliders and wheels below that were enabled first now move with this body.
@@ -222,6 +224,10 @@ void PhysicsSystem::RemoveRigidbody(Rigidbody* rb) {
     world_.DestroyBody(rb->id_);
     Map(bodyById_, rb->id_, static_cast<Rigidbody*>(nullptr));
     rb->id_ = kInvalidId;
+    if (rb->slot_ < bodyIds_.size()) {
+        bodyIds_[rb->slot_] = bodyIds_.back();  // as RemoveSlot moves the last body into the gap
+        bodyIds_.pop_back();
+    }
     RemoveSlot(bodies_, rb);
     for (Collider* c : orphans) {
         Map(colliderById_, c->id_, static_cast<Collider*>(nullptr));
@@ -279,9 +285,10 @@ void PhysicsSystem::SyncBody(Rigidbody* rb) {
 void PhysicsSystem::WriteBack() {
     Vector3 p;
     Quaternion q;
-    for (Rigidbody* rb : bodies_) {
+    for (std::size_t i = 0; i < bodyIds_.size(); ++i) {
         // Asleep: neither side has moved.
-        if (!world_.AwakeAfterStep(rb->id_) || !world_.GetAwakePose(rb->id_, p, q)) continue;
+        if (!world_.AwakeAfterStep(bodyIds_[i]) || !world_.GetAwakePose(bodyIds_[i], p, q)) continue;
+        Rigidbody* rb = bodies_[i];
         Transform* t = rb->transform();
         t->SetPositionAndRotation(p, q);
         rb->syncedPosition_ = t->position();

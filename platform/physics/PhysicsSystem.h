@@ -77,6 +77,7 @@ private:
 
     PhysicsWorld world_;
     std::vector<Rigidbody*> bodies_;  // registration order: the order of every per-step pass
+    std::vector<BodyId> bodyIds_;     // their handles, in the same order: the write-back visits only the awake
     std::vector<Collider*> colliders_;
     std::vector<WheelCollider*> wheels_;
     // Components by handle value (null where none): handles are small, dense and never reused.
