@@ -70,7 +70,11 @@ private:
     void AttachWheel(WheelCollider* w);
     void DropWheel(WheelCollider* w);
     void SyncBody(Rigidbody* rb);
+    // Nothing the body's check reads has changed since a check left nothing to hand over.
+    static bool BodySettled(const Rigidbody* rb);
     void SyncCollider(Collider* c);
+    // Nothing the collider's check reads has changed since a check left nothing to hand over.
+    static bool ColliderSettled(const Collider* c);
     void SyncWheel(WheelCollider* w);
     void WriteBack();
     void Deliver();
