@@ -104,8 +104,11 @@ bool PhysicsWorld::QueriesHitTriggers() const { return s_->queriesHitTriggers; }
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
     WorldState& s = *s_;
+    std::size_t activeAtStart = 0;
     s.bodies.ForEach([&](BodyRecord& b) {
-        if (b.rigid) PreStep(s, b, dt);
+        if (!b.rigid) return;
+        PreStep(s, b, dt);
+        activeAtStart += !b.inactiveAtStepStart;
     });
     StepWheels(s, dt);
     s.world.stepSimulation(dt, 0, dt);
@@ -121,7 +124,7 @@ void PhysicsWorld::Step(float dt) {
         EnforceLocks(b);
         MoveStandalone(s, b);
     });
-    s.tracker.Update(s.dispatcher, s.filter);
+    s.tracker.Update(s.dispatcher, s.filter, activeAtStart == 0 && s.awakeIds.empty());
     ++s.steps;
 }
 
