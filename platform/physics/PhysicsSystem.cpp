@@ -326,6 +326,7 @@ void PhysicsSystem::SyncBody(Rigidbody* rb) {
 }
 
 void PhysicsSystem::WriteBack() {
+    if (world_.AwakeAfterStepCount() == 0) return;  // a world at rest: nothing moved
     Vector3 p;
     Quaternion q;
     for (std::size_t i = 0; i < bodyIds_.size(); ++i) {

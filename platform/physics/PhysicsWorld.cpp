@@ -132,6 +132,7 @@ std::uint64_t PhysicsWorld::StepCount() const { return s_->steps; }
 bool PhysicsWorld::AwakeAfterStep(BodyId body) const {
     return body.value < s_->awakeAfterStep.size() && s_->awakeAfterStep[body.value];
 }
+std::size_t PhysicsWorld::AwakeAfterStepCount() const { return s_->awakeIds.size(); }
 const std::vector<ContactEvent>& PhysicsWorld::Events() const { return s_->tracker.Events(); }
 const std::vector<ContactPoint>& PhysicsWorld::Contacts() const { return s_->tracker.Contacts(); }
 std::span<const ContactPoint> PhysicsWorld::ContactsOf(const ContactEvent& e) const {
