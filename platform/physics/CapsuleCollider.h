@@ -6,6 +6,8 @@ namespace engine {
 class CapsuleCollider final : public Collider {
     ENGINE_COMPONENT(CapsuleCollider)
 public:
+    CapsuleCollider() { SetShapeFields(&center, sizeof center + sizeof radius + sizeof height + sizeof direction); }
+
     Vector3 center;
     float radius = 0.5f;
     float height = 2.0f;  // end to end, caps included

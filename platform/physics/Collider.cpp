@@ -1,5 +1,7 @@
 #include "physics/Collider.h"
 
+#include <cassert>
+
 #include "engine/core/Engine.h"
 #include "physics/PhysicsSystem.h"
 
@@ -19,6 +21,13 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return body_; }
+
+void Collider::SetShapeFields(const void* first, std::size_t bytes) {
+    const std::ptrdiff_t offset = static_cast<const std::byte*>(first) - reinterpret_cast<const std::byte*>(this);
+    assert(offset > 0 && bytes > 0 && bytes <= kMaxShapeBytes);
+    shapeOffset_ = static_cast<std::uint16_t>(offset);
+    shapeBytes_ = static_cast<std::uint8_t>(bytes);
+}
 
 Bounds Collider::bounds() const {
     PhysicsSystem* s = PhysicsSystem::Find(Engine::Current());

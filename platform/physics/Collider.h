@@ -4,6 +4,7 @@
 // (disable, deactivate, destroy) ends its contacts without exit callbacks.
 //
 // Fields may be changed at any time; the world picks the change up before the next step.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -46,8 +47,28 @@ protected:
     // Meshes copy their triangles only when withMesh is set (the per-step check compares the rest).
     virtual void Describe(ColliderDesc& desc, const Vector3& scale, bool withMesh) const = 0;
 
+    // Names the block of fields, declared one after another, that Describe reads besides the scale (at most
+    // kMaxShapeBytes bytes): while its bits stay, the shape needs no new description. A collider without
+    // one is described every step.
+    static constexpr std::size_t kMaxShapeBytes = 24;
+    void SetShapeFields(const void* first, std::size_t bytes);
+
 private:
     friend class PhysicsSystem;
+    // What the per-step check of a collider at rest reads, next to the fields: set by a check that left the
+    // world as the fields say, with the bits of every field it read. While they, the layer and the
+    // Transform's version stay, the next check would find nothing to do.
+    bool settled_ = false;
+    bool settledTrigger_ = false;
+    std::uint8_t shapeBytes_ = 0;
+    std::uint16_t shapeOffset_ = 0;  // where the shape fields are, from this object's start
+    int settledLayer_ = 0;
+    std::uint32_t settledFriction_ = 0, settledBounciness_ = 0;
+    std::array<std::byte, kMaxShapeBytes> settledShape_{};
+    // The Transform's change version the pose and scale were last looked at (0: look next step), and that scale.
+    std::uint64_t seenVersion_ = 0;
+    Vector3 seenScale_{1, 1, 1};
+
     ColliderId id_ = kInvalidId;
     Rigidbody* body_ = nullptr;
     std::size_t slot_ = SIZE_MAX;  // index in the system's collider list

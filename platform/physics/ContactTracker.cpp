@@ -105,21 +105,28 @@ void ContactTracker::KeepQuietPairs() {
     quietSortedFrom_ = quietManifolds_;
 }
 
-bool ContactTracker::AllQuietAsBefore(const btDispatcher& dispatcher) const {
+bool ContactTracker::AllQuietAsBefore(const btDispatcher& dispatcher, bool bodiesSlept) const {
     const int manifolds = dispatcher.getNumManifolds();
     if (static_cast<std::size_t>(manifolds) != seen_.size()) return false;
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = const_cast<btDispatcher&>(dispatcher).getManifoldByIndexInternal(i);
         const Seen& last = seen_[static_cast<std::size_t>(i)];
         if (last.manifold != m || last.object0 != m->getBody0() || last.object1 != m->getBody1()) return false;
-        if (!SleptThroughStep(last.object0) || !SleptThroughStep(last.object1)) return false;
+        // With every body asleep through the step, one of ours slept through it exactly when it is inactive now,
+        // whatever its kind: no need to look up whose it is.
+        if (bodiesSlept) {
+            if (!TagOf(last.object0) || !TagOf(last.object1) || last.object0->isActive() || last.object1->isActive())
+                return false;
+        } else if (!SleptThroughStep(last.object0) || !SleptThroughStep(last.object1)) {
+            return false;
+        }
     }
     return true;
 }
 
-void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& filter) {
+void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& filter, bool bodiesSlept) {
     // A world at rest as it was the step before: the same pairs, of which only triggers speak.
-    if (allQuiet_ && AllQuietAsBefore(dispatcher)) {
+    if (allQuiet_ && AllQuietAsBefore(dispatcher, bodiesSlept)) {
         events_.clear();
         contacts_.clear();
         for (const Pair& p : previous_)

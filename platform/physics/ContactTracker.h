@@ -20,7 +20,8 @@ public:
     // Solid pairs count as touching within this separation; triggers need overlap.
     static constexpr float kContactOffset = 0.01f;
 
-    void Update(btDispatcher& dispatcher, const CollisionFilter& filter);
+    // bodiesSlept: no body was active when the step began nor is awake now.
+    void Update(btDispatcher& dispatcher, const CollisionFilter& filter, bool bodiesSlept);
     // Drops a collider's pairs without exit events (disabled or destroyed colliders).
     void Forget(const ColliderRecord* collider);
     void Clear();
@@ -60,7 +61,7 @@ private:
     void Read(const btPersistentManifold& m, const CollisionFilter& filter, std::uint32_t& order);
     void KeepQuietPairs();
     // True when every manifold is one read before that slept through this step, at the same place.
-    bool AllQuietAsBefore(const btDispatcher& dispatcher) const;
+    bool AllQuietAsBefore(const btDispatcher& dispatcher, bool bodiesSlept) const;
 
     std::vector<Pair> previous_;  // sorted by key
     std::vector<Pair> current_;

@@ -1,6 +1,8 @@
 #include "physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -44,6 +46,28 @@ Vector3 WorldPosition(const Transform* t) { return t->parent() ? t->position() :
 Quaternion WorldRotation(const Transform* t) { return t->parent() ? t->rotation() : t->localRotation(); }
 Vector3 WorldScale(const Transform* t) { return t->parent() ? t->lossyScale() : t->localScale(); }
 
+std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+// Bit for bit, a word at a time: blocks are a few words, and a library call would cost more than the compare.
+bool SameBytes(const std::byte* a, const std::byte* b, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+// The Transform version to keep once a pose taken from it has been applied. A pose holding a NaN never
+// equals itself, so it is compared and applied again every step: it keeps 0, which means "look again".
+std::uint64_t VersionOf(const Transform* t, const Vector3& p, const Quaternion& q) {
+    return Same(p, p) && Same(q, q) ? t->changeVersion() : 0;
+}
+
 // The fields SameShape compares, as a fresh description has them, so one description serves every check.
 void ResetShape(ColliderDesc& d) {
     static const ColliderDesc fresh;
@@ -60,8 +84,9 @@ void ResetShape(ColliderDesc& d) {
 }
 
 // Pose of a point and frame of t in the unscaled frame of its ancestor, composed from the local values so
-// that it does not drift while the ancestor moves.
-void PoseIn(const Transform* ancestor, const Transform* t, Vector3 local, Vector3& p, Quaternion& q) {
+// that it does not drift while the ancestor moves. False when t is not below the ancestor: the pose then
+// depends on more than t's own chain of parents.
+bool PoseIn(const Transform* ancestor, const Transform* t, Vector3 local, Vector3& p, Quaternion& q) {
     p = local;
     q = Quaternion::identity();
     const Transform* x = t;
@@ -73,9 +98,10 @@ void PoseIn(const Transform* ancestor, const Transform* t, Vector3 local, Vector
         const Quaternion inv = Quaternion::Inverse(ancestor->rotation());
         p = inv * (t->TransformPoint(local) - ancestor->position());
         q = inv * t->rotation();
-        return;
+        return false;
     }
     p = Vector3::Scale(ancestor->lossyScale(), p);
+    return true;
 }
 
 // Every component that hears about a contact of collider r: those on its object and on its body's object.
@@ -189,7 +215,11 @@ void PhysicsSystem::AddRigidbody(Rigidbody* rb) {
     rb->appliedLayer_ = d.layer;
     rb->syncedPosition_ = d.position;
     rb->syncedRotation_ = d.rotation;
+    rb->syncedVersion_ = VersionOf(t, d.position, d.rotation);
+    rb->settled_ = false;
     AddSlot(bodies_, rb);
+    bodyIds_.resize(bodies_.size());
+    bodyIds_[rb->slot_] = rb->id_;
     Map(bodyById_, rb->id_, rb);
 
     // Colliders and wheels below that were enabled first now move with this body.
@@ -213,6 +243,10 @@ void PhysicsSystem::RemoveRigidbody(Rigidbody* rb) {
     world_.DestroyBody(rb->id_);
     Map(bodyById_, rb->id_, static_cast<Rigidbody*>(nullptr));
     rb->id_ = kInvalidId;
+    if (rb->slot_ < bodyIds_.size()) {
+        bodyIds_[rb->slot_] = bodyIds_.back();  // as RemoveSlot moves the last body into the gap
+        bodyIds_.pop_back();
+    }
     RemoveSlot(bodies_, rb);
     for (Collider* c : orphans) {
         Map(colliderById_, c->id_, static_cast<Collider*>(nullptr));
@@ -236,9 +270,25 @@ void PhysicsSystem::Teleport(Rigidbody* rb, const Vector3* p, const Quaternion* 
     }
     rb->syncedPosition_ = t->position();
     rb->syncedRotation_ = t->rotation();
+    rb->syncedVersion_ = VersionOf(t, rb->syncedPosition_, rb->syncedRotation_);
+}
+
+namespace {
+// The plain fields of a body, declared one after another.
+const std::byte* PlainFields(const Rigidbody* rb) { return reinterpret_cast<const std::byte*>(&rb->mass); }
+std::size_t PlainFieldBytes(const Rigidbody* rb) {
+    return static_cast<std::size_t>(reinterpret_cast<const std::byte*>(&rb->maxAngularVelocity + 1) - PlainFields(rb));
+}
+}  // namespace
+
+bool PhysicsSystem::BodySettled(const Rigidbody* rb) {
+    const GameObject* go = rb->gameObject();
+    return rb->settled_ && go->transform()->changeVersion() == rb->syncedVersion_ && go->layer() == rb->appliedLayer_ &&
+           SameBytes(PlainFields(rb), rb->settledFields_.data(), PlainFieldBytes(rb));
 }
 
 void PhysicsSystem::SyncBody(Rigidbody* rb) {
+    rb->settled_ = false;
     const BodyId id = rb->id_;
     if (rb->mass != rb->appliedMass_) world_.SetMass(id, rb->appliedMass_ = rb->mass);
     if (rb->drag != rb->appliedDrag_) world_.SetDrag(id, rb->appliedDrag_ = rb->drag);
@@ -257,23 +307,37 @@ void PhysicsSystem::SyncBody(Rigidbody* rb) {
     if (layer != rb->appliedLayer_) world_.SetBodyLayer(id, rb->appliedLayer_ = layer);
 
     // Code that moved the Transform since the last step teleports the body.
-    const Transform* t = rb->transform();
-    const Vector3 p = WorldPosition(t);
-    const Quaternion q = WorldRotation(t);
-    if (!Same(p, rb->syncedPosition_)) world_.SetPosition(id, rb->syncedPosition_ = p);
-    if (!Same(q, rb->syncedRotation_)) world_.SetRotation(id, rb->syncedRotation_ = q);
+    const Transform* t = rb->gameObject()->transform();
+    if (t->changeVersion() != rb->syncedVersion_) {
+        const Vector3 p = WorldPosition(t);
+        const Quaternion q = WorldRotation(t);
+        if (!Same(p, rb->syncedPosition_)) world_.SetPosition(id, rb->syncedPosition_ = p);
+        if (!Same(q, rb->syncedRotation_)) world_.SetRotation(id, rb->syncedRotation_ = q);
+        rb->syncedVersion_ = VersionOf(t, p, q);
+    }
+    // The world now holds what the fields say. Unless a value never equals itself (a NaN, handed over again
+    // every step), keep what the next check would read.
+    const bool same = rb->mass == rb->appliedMass_ && rb->drag == rb->appliedDrag_ &&
+                      rb->angularDrag == rb->appliedAngularDrag_ && rb->maxAngularVelocity == rb->appliedMaxAngular_;
+    const std::size_t bytes = PlainFieldBytes(rb);
+    if (!same || rb->syncedVersion_ == 0 || bytes > rb->settledFields_.size()) return;
+    rb->settled_ = true;
+    std::memcpy(rb->settledFields_.data(), PlainFields(rb), bytes);
 }
 
 void PhysicsSystem::WriteBack() {
+    if (world_.AwakeAfterStepCount() == 0) return;  // a world at rest: nothing moved
     Vector3 p;
     Quaternion q;
-    for (Rigidbody* rb : bodies_) {
+    for (std::size_t i = 0; i < bodyIds_.size(); ++i) {
         // Asleep: neither side has moved.
-        if (!world_.AwakeAfterStep(rb->id_) || !world_.GetAwakePose(rb->id_, p, q)) continue;
+        if (!world_.AwakeAfterStep(bodyIds_[i]) || !world_.GetAwakePose(bodyIds_[i], p, q)) continue;
+        Rigidbody* rb = bodies_[i];
         Transform* t = rb->transform();
         t->SetPositionAndRotation(p, q);
         rb->syncedPosition_ = t->position();
         rb->syncedRotation_ = t->rotation();
+        rb->syncedVersion_ = VersionOf(t, rb->syncedPosition_, rb->syncedRotation_);
     }
 }
 
@@ -296,6 +360,8 @@ void PhysicsSystem::DropCollider(Collider* c) {
     }
     c->id_ = kInvalidId;
     c->body_ = nullptr;
+    c->seenVersion_ = 0;
+    c->settled_ = false;
 }
 
 void PhysicsSystem::BuildCollider(Collider* c) {
@@ -307,11 +373,14 @@ void PhysicsSystem::BuildCollider(Collider* c) {
     c->Describe(d, scale, true);
     const Vector3 wp = t->position();
     const Quaternion wq = t->rotation();
+    std::uint64_t version = t->changeVersion();
     if (!rb) {
         d.position = wp;
         d.rotation = wq;
+        version = VersionOf(t, wp, wq);
     } else if (rb->gameObject() != c->gameObject()) {
-        PoseIn(rb->transform(), t, Vector3{}, d.position, d.rotation);
+        const bool below = PoseIn(rb->transform(), t, Vector3{}, d.position, d.rotation);
+        version = below ? VersionOf(t, d.position, d.rotation) : 0;
     }
     d.isTrigger = c->isTrigger;
     d.layer = c->gameObject()->layer();
@@ -331,14 +400,28 @@ void PhysicsSystem::BuildCollider(Collider* c) {
     c->builtScale_ = scale;
     c->lastPosition_ = wp;
     c->lastRotation_ = wq;
+    c->seenScale_ = scale;
+    c->seenVersion_ = version;
+}
+
+bool PhysicsSystem::ColliderSettled(const Collider* c) {
+    const GameObject* go = c->gameObject();
+    return c->settled_ && go->transform()->changeVersion() == c->seenVersion_ && go->layer() == c->settledLayer_ &&
+           c->isTrigger == c->settledTrigger_ && Bits(c->friction) == c->settledFriction_ &&
+           Bits(c->bounciness) == c->settledBounciness_ &&
+           SameBytes(reinterpret_cast<const std::byte*>(c) + c->shapeOffset_, c->settledShape_.data(), c->shapeBytes_);
 }
 
 void PhysicsSystem::SyncCollider(Collider* c) {
-    const Transform* t = c->transform();
-    const Vector3 scale = WorldScale(t);
+    // The fields are compared every step; the Transform only when it has changed.
+    c->settled_ = false;
+    const Transform* t = c->gameObject()->transform();
+    const std::uint64_t version = t->changeVersion();
+    const bool moved = version != c->seenVersion_;
+    if (moved) c->seenScale_ = WorldScale(t);
     ColliderDesc& d = shapeCheck_;
     ResetShape(d);
-    c->Describe(d, scale, false);
+    c->Describe(d, c->seenScale_, false);
     ColliderDesc& b = c->built_;
     if (!SameShape(d, b)) {
         BuildCollider(c);
@@ -351,20 +434,36 @@ void PhysicsSystem::SyncCollider(Collider* c) {
     if (layer != b.layer) world_.SetColliderLayer(id, b.layer = layer);
     if (c->friction != b.friction || c->bounciness != b.bounciness)
         world_.SetColliderMaterial(id, b.friction = c->friction, b.bounciness = c->bounciness);
-    if (!c->body_) {
-        const Vector3 wp = WorldPosition(t);
-        const Quaternion wq = WorldRotation(t);
-        if (!Same(wp, c->lastPosition_) || !Same(wq, c->lastRotation_)) {
-            world_.SetColliderPose(id, wp, wq);
-            c->lastPosition_ = wp;
-            c->lastRotation_ = wq;
+    if (moved) {
+        if (!c->body_) {
+            const Vector3 wp = WorldPosition(t);
+            const Quaternion wq = WorldRotation(t);
+            if (!Same(wp, c->lastPosition_) || !Same(wq, c->lastRotation_)) {
+                world_.SetColliderPose(id, wp, wq);
+                c->lastPosition_ = wp;
+                c->lastRotation_ = wq;
+            }
+            c->seenVersion_ = VersionOf(t, wp, wq);
+        } else if (c->body_->gameObject() != c->gameObject()) {
+            Vector3 p;
+            Quaternion q;
+            const bool below = PoseIn(c->body_->transform(), t, Vector3{}, p, q);
+            if (!Same(p, b.position) || !Same(q, b.rotation)) world_.SetColliderPose(id, b.position = p, b.rotation = q);
+            c->seenVersion_ = below ? VersionOf(t, p, q) : 0;
+        } else {
+            c->seenVersion_ = version;
         }
-    } else if (c->body_->gameObject() != c->gameObject()) {
-        Vector3 p;
-        Quaternion q;
-        PoseIn(c->body_->transform(), t, Vector3{}, p, q);
-        if (!Same(p, b.position) || !Same(q, b.rotation)) world_.SetColliderPose(id, b.position = p, b.rotation = q);
     }
+    // The world now holds what the fields say. Unless a value never equals itself (a NaN, handed over again
+    // every step) or the shape cannot be told unchanged by its bits, keep what the next check would read.
+    if (c->shapeBytes_ == 0 || c->seenVersion_ == 0 || c->friction != b.friction || c->bounciness != b.bounciness)
+        return;
+    c->settled_ = true;
+    c->settledTrigger_ = c->isTrigger;
+    c->settledLayer_ = layer;
+    c->settledFriction_ = Bits(c->friction);
+    c->settledBounciness_ = Bits(c->bounciness);
+    std::memcpy(c->settledShape_.data(), reinterpret_cast<const std::byte*>(c) + c->shapeOffset_, c->shapeBytes_);
 }
 
 // ---------------------------------------------------------------- wheels
@@ -437,9 +536,11 @@ void PhysicsSystem::SyncWheel(WheelCollider* w) {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsSystem::SyncToWorld() {
-    for (Rigidbody* rb : bodies_) SyncBody(rb);
+    for (Rigidbody* rb : bodies_)
+        if (!BodySettled(rb)) SyncBody(rb);
     // By index: a rebuild may not reorder, but stay safe if a list grows.
-    for (std::size_t i = 0; i < colliders_.size(); ++i) SyncCollider(colliders_[i]);
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        if (!ColliderSettled(colliders_[i])) SyncCollider(colliders_[i]);
     for (std::size_t i = 0; i < wheels_.size(); ++i) SyncWheel(wheels_[i]);
 }
 

@@ -70,13 +70,18 @@ private:
     void AttachWheel(WheelCollider* w);
     void DropWheel(WheelCollider* w);
     void SyncBody(Rigidbody* rb);
+    // Nothing the body's check reads has changed since a check left nothing to hand over.
+    static bool BodySettled(const Rigidbody* rb);
     void SyncCollider(Collider* c);
+    // Nothing the collider's check reads has changed since a check left nothing to hand over.
+    static bool ColliderSettled(const Collider* c);
     void SyncWheel(WheelCollider* w);
     void WriteBack();
     void Deliver();
 
     PhysicsWorld world_;
     std::vector<Rigidbody*> bodies_;  // registration order: the order of every per-step pass
+    std::vector<BodyId> bodyIds_;     // their handles, in the same order: the write-back visits only the awake
     std::vector<Collider*> colliders_;
     std::vector<WheelCollider*> wheels_;
     // Components by handle value (null where none): handles are small, dense and never reused.

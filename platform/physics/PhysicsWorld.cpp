@@ -104,8 +104,11 @@ bool PhysicsWorld::QueriesHitTriggers() const { return s_->queriesHitTriggers; }
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
     WorldState& s = *s_;
+    std::size_t activeAtStart = 0;
     s.bodies.ForEach([&](BodyRecord& b) {
-        if (b.rigid) PreStep(s, b, dt);
+        if (!b.rigid) return;
+        PreStep(s, b, dt);
+        activeAtStart += !b.inactiveAtStepStart;
     });
     StepWheels(s, dt);
     s.world.stepSimulation(dt, 0, dt);
@@ -121,7 +124,7 @@ void PhysicsWorld::Step(float dt) {
         EnforceLocks(b);
         MoveStandalone(s, b);
     });
-    s.tracker.Update(s.dispatcher, s.filter);
+    s.tracker.Update(s.dispatcher, s.filter, activeAtStart == 0 && s.awakeIds.empty());
     ++s.steps;
 }
 
@@ -129,6 +132,7 @@ std::uint64_t PhysicsWorld::StepCount() const { return s_->steps; }
 bool PhysicsWorld::AwakeAfterStep(BodyId body) const {
     return body.value < s_->awakeAfterStep.size() && s_->awakeAfterStep[body.value];
 }
+std::size_t PhysicsWorld::AwakeAfterStepCount() const { return s_->awakeIds.size(); }
 const std::vector<ContactEvent>& PhysicsWorld::Events() const { return s_->tracker.Events(); }
 const std::vector<ContactPoint>& PhysicsWorld::Contacts() const { return s_->tracker.Contacts(); }
 std::span<const ContactPoint> PhysicsWorld::ContactsOf(const ContactEvent& e) const {

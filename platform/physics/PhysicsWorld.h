@@ -46,6 +46,8 @@ public:
     // Whether the body was awake when the last Step ended (false for bodies made since): a cheap test for
     // which poses that step changed.
     bool AwakeAfterStep(BodyId body) const;
+    // How many bodies were awake when the last Step ended.
+    std::size_t AwakeAfterStepCount() const;
     const std::vector<ContactEvent>& Events() const;
     const std::vector<ContactPoint>& Contacts() const;
     std::span<const ContactPoint> ContactsOf(const ContactEvent& e) const;

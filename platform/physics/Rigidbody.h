@@ -5,6 +5,7 @@
 //
 // The plain fields may be written directly (content does); the world picks them up before the next step.
 // The set_ methods write the field and apply it at once.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -87,6 +88,16 @@ public:
 
 private:
     friend class PhysicsSystem;
+    // What the per-step check of a body at rest reads, next to the fields: set by a check that left the world
+    // as the fields say, with the bits of the plain fields (mass to maxAngularVelocity, declared together: a
+    // new plain field goes between them). While they, the layer and the Transform's version stay, the next
+    // check would find nothing to do.
+    bool settled_ = false;
+    int appliedLayer_ = 0;
+    std::array<std::byte, 28> settledFields_{};
+    // The Transform's change version the synced pose was taken at (0: compare the pose next step).
+    std::uint64_t syncedVersion_ = 0;
+
     BodyId id_ = kInvalidId;
     std::size_t slot_ = SIZE_MAX;  // index in the system's body list
     // Values last handed to the backend, to notice direct field writes.
@@ -94,7 +105,6 @@ private:
     bool appliedGravity_ = true, appliedKinematic_ = false;
     RigidbodyConstraints appliedConstraints_ = RigidbodyConstraints::None;
     RigidbodyInterpolation appliedInterpolation_ = RigidbodyInterpolation::None;
-    int appliedLayer_ = 0;
     // The Transform pose last written or read, to notice code moving the Transform.
     Vector3 syncedPosition_;
     Quaternion syncedRotation_;

@@ -6,6 +6,8 @@ namespace engine {
 class SphereCollider final : public Collider {
     ENGINE_COMPONENT(SphereCollider)
 public:
+    SphereCollider() { SetShapeFields(&center, sizeof center + sizeof radius); }
+
     Vector3 center;
     float radius = 0.5f;
 

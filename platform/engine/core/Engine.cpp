@@ -334,6 +334,7 @@ void Engine::DestroyGameObjectNow(GameObject* root) {
     else if (scene)
         scene->RemoveRoot(root);
     root->transform()->parent_ = nullptr;
+    root->transform()->MarkChanged();
     // Children first, so no transform outlives the parent it points at.
     for (auto it = objs.rbegin(); it != objs.rend(); ++it)
         if (Scene* s = (*it)->scene()) s->TakeObject(*it).reset();

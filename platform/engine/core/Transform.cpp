@@ -12,16 +12,14 @@ Vector3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
-void Transform::set_position(Vector3 p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-}
+void Transform::set_position(Vector3 p) { set_localPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const {
     return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 void Transform::set_rotation(Quaternion q) {
-    localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+    set_localRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
 Vector3 Transform::lossyScale() const {
@@ -62,14 +60,14 @@ void Transform::Translate(Vector3 v, Space space) {
 void Transform::Rotate(Vector3 e, Space space) {
     Quaternion q = Quaternion::Euler(e.x, e.y, e.z);
     if (space == Space::Self)
-        localRotation_ = localRotation_ * q;
+        set_localRotation(localRotation_ * q);
     else
         set_rotation(q * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float angle, Space space) {
     if (space == Space::Self)
-        localRotation_ = localRotation_ * Quaternion::AngleAxis(angle, axis);
+        set_localRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
     else
         set_rotation(Quaternion::AngleAxis(angle, axis) * rotation());
 }
@@ -105,10 +103,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
         localScale_ = Vector3(safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z));
     }
+    MarkChanged();
     if (parent_ && parent_->gameObject()->scene() != go->scene())
         Engine::Current().MoveToScene(go, parent_->gameObject()->scene());
     bool nowActive = go->activeInHierarchy();
     if (wasActive != nowActive && !Engine::Current().constructing()) Engine::Current().OnActiveChanged(go, nowActive);
+}
+
+void Transform::MarkChildrenChanged() {
+    for (Transform* c : children_) c->MarkChanged();
 }
 
 Transform* Transform::root() {

@@ -1,4 +1,15 @@
 #pragma once
+// Position, rotation and scale of a GameObject, relative to its parent's.
+//
+// Every transform carries a change version: it rises whenever the transform's world pose or scale may
+// have changed, that is on any write to its own local position, rotation or scale (even of an equal value),
+// a new parent, or any such write to one of its ancestors. A write marks the whole subtree below it, so it
+// costs one increment per transform there; reading the version is one load. A reader that needs to know
+// "moved since I last looked" keeps the version it acted on and compares: equal means the world pose and
+// scale are exactly what they were then. Versions start at 1, so a kept 0 always means "look". Any number
+// of readers can follow the same transform, and a reader that writes the transform itself (physics placing
+// a body) just keeps the version after its own write.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,13 +26,25 @@ public:
     const char* TypeName() const override { return "Transform"; }
 
     Vector3 localPosition() const { return localPosition_; }
-    void set_localPosition(Vector3 p) { localPosition_ = p; }
+    void set_localPosition(Vector3 p) {
+        localPosition_ = p;
+        MarkChanged();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void set_localRotation(Quaternion q) { localRotation_ = q; }
+    void set_localRotation(Quaternion q) {
+        localRotation_ = q;
+        MarkChanged();
+    }
     Vector3 localScale() const { return localScale_; }
-    void set_localScale(Vector3 s) { localScale_ = s; }
+    void set_localScale(Vector3 s) {
+        localScale_ = s;
+        MarkChanged();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void set_localEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e.x, e.y, e.z); }
+    void set_localEulerAngles(Vector3 e) { set_localRotation(Quaternion::Euler(e.x, e.y, e.z)); }
+
+    // See the top of this file.
+    std::uint64_t changeVersion() const { return changeVersion_; }
 
     Vector3 position() const;
     void set_position(Vector3 p);
@@ -68,6 +91,14 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    // Every write of the local values or the parent goes through here.
+    void MarkChanged() {
+        ++changeVersion_;
+        if (!children_.empty()) MarkChildrenChanged();
+    }
+    void MarkChildrenChanged();
+
+    std::uint64_t changeVersion_ = 1;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_{1, 1, 1};

@@ -1,0 +1,94 @@
+// Bodies and colliders that have come to rest are checked cheaply; a field written directly on one of them
+// still reaches the world at the next step.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "PhysicsFixture.h"
+#include "physics/CapsuleCollider.h"
+
+namespace physics_test {
+namespace {
+
+using namespace engine;
+
+class AtRestTest : public PhysicsFixture {};
+
+struct ShapeWrite {
+    const char* name;
+    std::function<Collider*(GameObject*)> add;
+    std::function<void(Collider*)> write;
+    Vector3 size, shift;  // of the collider's world box afterwards: its size, and how far its centre moved
+};
+
+TEST_F(AtRestTest, AShapeFieldWrittenOnACrateAtRestReachesTheWorld) {
+    const ShapeWrite writes[] = {
+        {"box size", [](GameObject* g) -> Collider* { return g->AddComponent<BoxCollider>(); },
+         [](Collider* c) { static_cast<BoxCollider*>(c)->size = {2, 1, 3}; }, {2, 1, 3}, {}},
+        {"box centre", [](GameObject* g) -> Collider* { return g->AddComponent<BoxCollider>(); },
+         [](Collider* c) { static_cast<BoxCollider*>(c)->center = {0, 0, 0.25f}; }, {1, 1, 1}, {0, 0, 0.25f}},
+        {"sphere radius", [](GameObject* g) -> Collider* { return g->AddComponent<SphereCollider>(); },
+         [](Collider* c) { static_cast<SphereCollider*>(c)->radius = 0.75f; }, {1.5f, 1.5f, 1.5f}, {}},
+        {"capsule height", [](GameObject* g) -> Collider* { return g->AddComponent<CapsuleCollider>(); },
+         [](Collider* c) { static_cast<CapsuleCollider*>(c)->height = 3.0f; }, {1, 3, 1}, {}},
+        {"capsule direction", [](GameObject* g) -> Collider* { return g->AddComponent<CapsuleCollider>(); },
+         [](Collider* c) { static_cast<CapsuleCollider*>(c)->direction = 0; }, {2, 1, 1}, {}},
+    };
+    Ground();
+    float x = 0;
+    for (const ShapeWrite& w : writes) {
+        SCOPED_TRACE(w.name);
+        auto* crate = GameObject::Create("Crate");
+        crate->transform()->set_position({x += 10, 1, 0});
+        Collider* c = w.add(crate);
+        auto* rb = Body(crate, 1);
+        Steps(200);
+        ASSERT_TRUE(rb->IsSleeping());
+        Physics::SyncTransforms();  // settled: the next check finds nothing changed
+        const Vector3 before = c->bounds().center;
+        w.write(c);
+        Physics::SyncTransforms();
+        const Bounds b = c->bounds();
+        // Within a hundredth: a capsule on its end rests a little tilted.
+        EXPECT_NEAR(b.size().x, w.size.x, 1e-2f);
+        EXPECT_NEAR(b.size().y, w.size.y, 1e-2f);
+        EXPECT_NEAR(b.size().z, w.size.z, 1e-2f);
+        EXPECT_NEAR(b.center.x - before.x, w.shift.x, 1e-3f);
+        EXPECT_NEAR(b.center.y - before.y, w.shift.y, 1e-3f);
+        EXPECT_NEAR(b.center.z - before.z, w.shift.z, 1e-3f);
+    }
+}
+
+TEST_F(AtRestTest, TheTriggerFieldOfAColliderAtRestReachesTheWorld) {
+    Ground();
+    auto* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto* rb = Body(crate, 1);
+    Steps(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    auto* box = crate->GetComponent<BoxCollider>();
+    box->isTrigger = true;  // nothing holds it up any more
+    rb->WakeUp();
+    Steps(25);
+    EXPECT_LT(crate->transform()->position().y, -0.5f);
+}
+
+TEST_F(AtRestTest, BodyFieldsWrittenOnABodyAtRestReachTheWorld) {
+    Ground();
+    auto* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    auto* rb = Body(crate, 1);
+    Steps(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    const float inertia = rb->inertiaTensor().x;
+    rb->mass = 4;
+    Steps(1);
+    EXPECT_NEAR(rb->inertiaTensor().x, 4 * inertia, 1e-4f);
+    // Kinematic, it stays where it is with nothing under it.
+    rb->isKinematic = true;
+    crate->GetComponent<BoxCollider>()->isTrigger = true;
+    rb->WakeUp();
+    Steps(25);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace physics_test
