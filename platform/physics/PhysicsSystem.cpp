@@ -243,11 +243,11 @@ void PhysicsSystem::RemoveRigidbody(Rigidbody* rb) {
     world_.DestroyBody(rb->id_);
     Map(bodyById_, rb->id_, static_cast<Rigidbody*>(nullptr));
     rb->id_ = kInvalidId;
-    if (rb->slot_ < bodyIds_.size()) {
-        bodyIds_[rb->slot_] = bodyIds_.back();  // as RemoveSlot moves the last body into the gap
-        bodyIds_.pop_back();
-    }
+    const std::size_t gap = rb->slot_;
     RemoveSlot(bodies_, rb);
+    // The handles follow the list: the body moved into the gap, if any, brings its own.
+    if (gap < bodies_.size()) bodyIds_[gap] = bodies_[gap]->id_;
+    bodyIds_.resize(bodies_.size());
     for (Collider* c : orphans) {
         Map(colliderById_, c->id_, static_cast<Collider*>(nullptr));
         c->id_ = kInvalidId;
