@@ -29,8 +29,10 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    set_position(p);
-    set_rotation(q);
+    // One mark for both: physics writes every awake body's pose this way each step.
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+    MarkChanged();
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
