@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/SceneWrites.h"
 
 namespace engine {
 
@@ -26,7 +27,10 @@ public:
     void set_tag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void set_layer(int l) { layer_ = l; }
+    void set_layer(int l) {
+        layer_ = l;
+        SceneWrites::Note();
+    }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;

@@ -8,12 +8,14 @@
 // "moved since I last looked" keeps the version it acted on and compares: equal means the world pose and
 // scale are exactly what they were then. Versions start at 1, so a kept 0 always means "look". Any number
 // of readers can follow the same transform, and a reader that writes the transform itself (physics placing
-// a body) just keeps the version after its own write.
+// a body) just keeps the version after its own write. Every mark is also counted in SceneWrites, for readers
+// that follow many transforms at once.
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/SceneWrites.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
@@ -94,6 +96,7 @@ private:
     // Every write of the local values or the parent goes through here.
     void MarkChanged() {
         ++changeVersion_;
+        SceneWrites::Note();
         if (!children_.empty()) MarkChildrenChanged();
     }
     void MarkChildrenChanged();

@@ -1,5 +1,5 @@
 // A transform's change version rises on every write that can move it in the world, its own or an
-// ancestor's, and on nothing else.
+// ancestor's, and on nothing else. Each mark, and each layer set, is also a scene write.
 #include "engine/core/Transform.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneWrites.h"
 
 namespace engine {
 namespace {
@@ -76,8 +77,10 @@ TEST_F(TransformVersionTest, EveryWriteMarksTheTransformAndItsSubtreeOnly) {
         SCOPED_TRACE(w.name);
         SetUp();
         const std::vector<std::uint64_t> before = Versions();
+        const std::uint64_t writesBefore = SceneWrites::Count();
         w.write(mid, root, other);
         const std::vector<std::uint64_t> after = Versions();
+        EXPECT_GT(SceneWrites::Count(), writesBefore) << "scene writes";
         EXPECT_EQ(after[0], before[0]) << "parent";
         EXPECT_GT(after[1], before[1]) << "written";
         EXPECT_GT(after[2], before[2]) << "child";
@@ -109,7 +112,9 @@ TEST_F(TransformVersionTest, ReadsRefusedParentsAndNonPoseChangesKeepTheVersion)
     mid->SetAsLastSibling();   // order among siblings is no pose
     mid->gameObject()->SetActive(false);
     mid->gameObject()->SetActive(true);
+    const std::uint64_t writesBefore = SceneWrites::Count();
     mid->gameObject()->set_layer(3);
+    EXPECT_GT(SceneWrites::Count(), writesBefore) << "a layer is a scene write";
     EXPECT_EQ(Versions(), before);
     EXPECT_EQ(mid->parent(), root);
 }
