@@ -7,6 +7,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guarded.h"
+#include "engine/core/SceneWrites.h"
 #include "engine/core/Transform.h"
 #include "physics/Collider.h"
 #include "physics/Collision.h"
@@ -281,10 +282,10 @@ std::size_t PlainFieldBytes(const Rigidbody* rb) {
 }
 }  // namespace
 
-bool PhysicsSystem::BodySettled(const Rigidbody* rb) {
+bool PhysicsSystem::BodySettled(const Rigidbody* rb, bool sceneUnchanged) {
+    if (!rb->settled_ || !SameBytes(PlainFields(rb), rb->settledFields_.data(), PlainFieldBytes(rb))) return false;
     const GameObject* go = rb->gameObject();
-    return rb->settled_ && go->transform()->changeVersion() == rb->syncedVersion_ && go->layer() == rb->appliedLayer_ &&
-           SameBytes(PlainFields(rb), rb->settledFields_.data(), PlainFieldBytes(rb));
+    return sceneUnchanged || (go->transform()->changeVersion() == rb->syncedVersion_ && go->layer() == rb->appliedLayer_);
 }
 
 void PhysicsSystem::SyncBody(Rigidbody* rb) {
@@ -404,12 +405,13 @@ void PhysicsSystem::BuildCollider(Collider* c) {
     c->seenVersion_ = version;
 }
 
-bool PhysicsSystem::ColliderSettled(const Collider* c) {
+bool PhysicsSystem::ColliderSettled(const Collider* c, bool sceneUnchanged) {
+    if (!c->settled_ || c->isTrigger != c->settledTrigger_ || Bits(c->friction) != c->settledFriction_ ||
+        Bits(c->bounciness) != c->settledBounciness_ ||
+        !SameBytes(reinterpret_cast<const std::byte*>(c) + c->shapeOffset_, c->settledShape_.data(), c->shapeBytes_))
+        return false;
     const GameObject* go = c->gameObject();
-    return c->settled_ && go->transform()->changeVersion() == c->seenVersion_ && go->layer() == c->settledLayer_ &&
-           c->isTrigger == c->settledTrigger_ && Bits(c->friction) == c->settledFriction_ &&
-           Bits(c->bounciness) == c->settledBounciness_ &&
-           SameBytes(reinterpret_cast<const std::byte*>(c) + c->shapeOffset_, c->settledShape_.data(), c->shapeBytes_);
+    return sceneUnchanged || (go->transform()->changeVersion() == c->seenVersion_ && go->layer() == c->settledLayer_);
 }
 
 void PhysicsSystem::SyncCollider(Collider* c) {
@@ -536,12 +538,18 @@ void PhysicsSystem::SyncWheel(WheelCollider* w) {
 // ---------------------------------------------------------------- stepping
 
 void PhysicsSystem::SyncToWorld() {
+    // A settled body or collider left its Transform's version and its layer as they were when the last pass
+    // began; with no scene write since, they still are, and only the fields need a look. The count is kept
+    // from the start, so a write made during a pass (a log handler, say) makes the next one look everywhere.
+    const std::uint64_t writes = SceneWrites::Count();
+    const bool sceneUnchanged = writes == sceneWritesSynced_;
     for (Rigidbody* rb : bodies_)
-        if (!BodySettled(rb)) SyncBody(rb);
+        if (!BodySettled(rb, sceneUnchanged)) SyncBody(rb);
     // By index: a rebuild may not reorder, but stay safe if a list grows.
     for (std::size_t i = 0; i < colliders_.size(); ++i)
-        if (!ColliderSettled(colliders_[i])) SyncCollider(colliders_[i]);
+        if (!ColliderSettled(colliders_[i], sceneUnchanged)) SyncCollider(colliders_[i]);
     for (std::size_t i = 0; i < wheels_.size(); ++i) SyncWheel(wheels_[i]);
+    sceneWritesSynced_ = writes;
 }
 
 void PhysicsSystem::FixedStep(float dt) {

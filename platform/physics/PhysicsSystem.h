@@ -70,11 +70,12 @@ private:
     void AttachWheel(WheelCollider* w);
     void DropWheel(WheelCollider* w);
     void SyncBody(Rigidbody* rb);
-    // Nothing the body's check reads has changed since a check left nothing to hand over.
-    static bool BodySettled(const Rigidbody* rb);
+    // Nothing the body's check reads has changed since a check left nothing to hand over. With the scene
+    // unchanged since the last pass, its Transform and layer need no look.
+    static bool BodySettled(const Rigidbody* rb, bool sceneUnchanged);
     void SyncCollider(Collider* c);
-    // Nothing the collider's check reads has changed since a check left nothing to hand over.
-    static bool ColliderSettled(const Collider* c);
+    // The same for a collider.
+    static bool ColliderSettled(const Collider* c, bool sceneUnchanged);
     void SyncWheel(WheelCollider* w);
     void WriteBack();
     void Deliver();
@@ -88,6 +89,7 @@ private:
     std::vector<Rigidbody*> bodyById_;
     std::vector<Collider*> colliderById_;
     ColliderDesc shapeCheck_;           // reused by every collider's per-step shape check
+    std::uint64_t sceneWritesSynced_ = 0;  // SceneWrites::Count() when the last pass into the world began
     std::vector<ContactEvent> events_;  // copies: callbacks may change the world
     std::vector<ContactPoint> contacts_;
 };

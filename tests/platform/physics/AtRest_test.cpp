@@ -90,5 +90,51 @@ TEST_F(AtRestTest, BodyFieldsWrittenOnABodyAtRestReachTheWorld) {
     EXPECT_NEAR(crate->transform()->position().y, 0.5f, 1e-3f);
 }
 
+struct SceneWrite {
+    const char* name;
+    std::function<void(GameObject* crate, GameObject* post)> write;
+    // After the write and one step: the crate's body where the write put it, a ray down at the post.
+    Vector3 crateAt;
+    bool postHitByDefaultRay;
+};
+
+// With nothing else in the scene written, a pass finds the settled things by their fields alone; a write to
+// a Transform or a layer, anywhere in a hierarchy, must still make it look.
+TEST_F(AtRestTest, TransformAndLayerWritesOnThingsAtRestReachTheWorld) {
+    const SceneWrite writes[] = {
+        {"crate moved", [](GameObject* crate, GameObject*) { crate->transform()->set_position({-6, 0.5f, 0}); },
+         {-6, 0.5f, 0}, true},
+        {"post's parent moved",
+         [](GameObject*, GameObject* post) { post->transform()->parent()->set_localPosition({0, 0, 10}); },
+         {0, 0.5f, 0}, false},
+        {"post's layer set", [](GameObject*, GameObject* post) { post->set_layer(2); }, {0, 0.5f, 0}, false},
+        {"nothing", [](GameObject*, GameObject*) {}, {0, 0.5f, 0}, true},
+    };
+    Ground();
+    for (const SceneWrite& w : writes) {
+        SCOPED_TRACE(w.name);
+        auto* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+        auto* rb = Body(crate, 1);
+        auto* holder = GameObject::Create("Holder");
+        auto* post = Box("Post", {6, 0.5f, 0}, {1, 1, 1});  // static, under a parent
+        post->transform()->SetParent(holder->transform());
+        Steps(200);
+        ASSERT_TRUE(rb->IsSleeping());
+        Steps(2);  // settled, with no scene write since
+        w.write(crate, post);
+        Steps(1);
+        const Vector3 p = rb->position();
+        EXPECT_NEAR(p.x, w.crateAt.x, 1e-2f);
+        EXPECT_NEAR(p.y, w.crateAt.y, 1e-2f);
+        EXPECT_NEAR(p.z, w.crateAt.z, 1e-2f);
+        RaycastHit hit;
+        const bool hitPost = Physics::Raycast({6, 5, 0}, {0, -1, 0}, hit) && hit.collider->gameObject() == post;
+        EXPECT_EQ(hitPost, w.postHitByDefaultRay);
+        Destroy(crate);
+        Destroy(holder);
+        Steps(1);
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
