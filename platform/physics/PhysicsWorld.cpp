@@ -5,12 +5,22 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "physics/BulletConvert.h"
 #include "physics/WorldState.h"
 
 namespace engine {
+
+namespace {
+// Zero with a plus sign, bit for bit: what a step leaves a sleeper with.
+bool IsPlusZero(const btVector3& v) {
+    return std::bit_cast<std::uint32_t>(v.x()) == 0 && std::bit_cast<std::uint32_t>(v.y()) == 0 &&
+           std::bit_cast<std::uint32_t>(v.z()) == 0;
+}
+}  // namespace
 
 namespace physics_detail {
 
@@ -87,12 +97,14 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
+    ++s_->touches;
     s_->gravity = ToBt(g);
     s_->world.setGravity(s_->gravity);
     s_->bodies.ForEach([this](BodyRecord& b) { ApplyGravity(*s_, b); });
 }
 Vector3 PhysicsWorld::Gravity() const { return FromBt(s_->gravity); }
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    ++s_->touches;
     if (s_->filter.layers.Collides(a, b) == collide) return;
     s_->filter.layers.Set(a, b, collide);
     RefreshAllPairs(*s_);
@@ -105,11 +117,18 @@ void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
     WorldState& s = *s_;
     std::size_t activeAtStart = 0;
-    s.bodies.ForEach([&](BodyRecord& b) {
-        if (!b.rigid) return;
-        PreStep(s, b, dt);
-        activeAtStart += !b.inactiveAtStepStart;
-    });
+    // At rest and untouched since: each body would only note again that it sleeps with a velocity of +0, as it
+    // did when the rest began; a step leaves a sleeper's zero velocity as it is.
+    bool restingStart = s.atRest && s.touches == s.restTouches;
+    if (!restingStart) {
+        restingStart = s.wheels.Empty();
+        s.bodies.ForEach([&](BodyRecord& b) {
+            if (!b.rigid) return;
+            const bool asleep = PreStep(s, b, dt);
+            activeAtStart += !b.inactiveAtStepStart;
+            restingStart = restingStart && asleep && IsPlusZero(b.preStepVelocity);
+        });
+    }
     StepWheels(s, dt);
     s.world.stepSimulation(dt, 0, dt);
     for (std::uint32_t id : s.awakeIds) s.awakeAfterStep[id] = 0;
@@ -125,6 +144,8 @@ void PhysicsWorld::Step(float dt) {
         MoveStandalone(s, b);
     });
     s.tracker.Update(s.dispatcher, s.filter, activeAtStart == 0 && s.awakeIds.empty());
+    s.atRest = restingStart && s.awakeIds.empty();
+    s.restTouches = s.touches;
     ++s.steps;
 }
 

@@ -75,17 +75,18 @@ btScalar BulletDamping(float drag, float dt) {
 }
 }  // namespace
 
-void PreStep(WorldState& s, BodyRecord& b, float dt) {
+bool PreStep(WorldState& s, BodyRecord& b, float dt) {
     btRigidBody& r = *b.rigid;
     // Asleep with nothing asked of it (a force would have woken it): its velocity is zero and Bullet leaves it
     // alone, so there is nothing to hand over. Damping is mapped again on its first awake step.
     if (r.getActivationState() == ISLAND_SLEEPING && !b.hasMovePosition && !b.hasMoveRotation) {
         b.preStepVelocity = r.getLinearVelocity();
         b.inactiveAtStepStart = true;
-        return;
+        return true;
     }
     PreStepAwake(s, b, dt);
     b.inactiveAtStepStart = !r.isActive();
+    return false;
 }
 
 void PreStepAwake(WorldState& s, BodyRecord& b, float dt) {
@@ -136,6 +137,7 @@ using namespace physics_detail;
 
 BodyId PhysicsWorld::CreateBody(const BodyDesc& d) {
     WorldState& s = *s_;
+    ++s.touches;
     auto rec = std::make_unique<BodyRecord>();
     BodyRecord& b = *rec;
     b.id = s.bodies.NextId();

@@ -81,6 +81,7 @@ using namespace physics_detail;
 
 ColliderId PhysicsWorld::CreateCollider(BodyId body, const ColliderDesc& d) {
     WorldState& s = *s_;
+    ++s.touches;
     BodyRecord* b = nullptr;
     if (body != kNoBody) {
         b = s.Body(body);

@@ -43,9 +43,26 @@ struct WorldState {
     std::vector<std::uint8_t> awakeAfterStep;
     std::vector<std::uint32_t> awakeIds;
 
-    BodyRecord* Body(BodyId id) const { return bodies.Find(id); }
-    ColliderRecord* Collider(ColliderId id) const { return colliders.Find(id); }
-    WheelRecord* Wheel(WheelId id) const { return wheels.Find(id); }
+    // Calls through the world's interface that reached a record, or made or changed something world-wide:
+    // any of them may have woken, pushed or moved a body. The lookups below count themselves.
+    std::uint64_t touches = 0;
+    // The last step began and ended with every body asleep, nothing asked of any and no velocity, and the
+    // world has no wheels; `touches` stood at restTouches when it ended.
+    bool atRest = false;
+    std::uint64_t restTouches = 0;
+
+    BodyRecord* Body(BodyId id) {
+        ++touches;
+        return bodies.Find(id);
+    }
+    ColliderRecord* Collider(ColliderId id) {
+        ++touches;
+        return colliders.Find(id);
+    }
+    WheelRecord* Wheel(WheelId id) {
+        ++touches;
+        return wheels.Find(id);
+    }
 };
 
 inline btTransform ComFrame(const BodyRecord& b) { return btTransform(btQuaternion::getIdentity(), b.com); }
@@ -71,7 +88,8 @@ void EnforceLocks(BodyRecord& b);
 void ClampAngular(BodyRecord& b);
 void SetPose(WorldState& s, BodyRecord& b, const btTransform& pose, bool teleport);
 // Forces, impulses and Move* requests of the coming step; notes whether Bullet will find the body asleep.
-void PreStep(WorldState& s, BodyRecord& b, float dt);
+// True when it found the body asleep with nothing asked of it, and so only noted that.
+bool PreStep(WorldState& s, BodyRecord& b, float dt);
 void PreStepAwake(WorldState& s, BodyRecord& b, float dt);
 
 // --- Mass properties (WorldMassProperties.cpp) ---------------------------------------------------------------

@@ -136,5 +136,47 @@ TEST_F(AtRestTest, TransformAndLayerWritesOnThingsAtRestReachTheWorld) {
     }
 }
 
+struct RestingAsk {
+    const char* name;
+    std::function<void(Rigidbody* crate)> ask;
+    bool lifts;  // the crate rises off the ground in that one step
+};
+
+// A world that has been at rest for a while steps without looking at each sleeper; whatever is asked of a
+// sleeper, or of the world, must still be answered in the very next step.
+TEST_F(AtRestTest, AWorldLongAtRestAnswersWhatIsAskedOfItInTheNextStep) {
+    const RestingAsk asks[] = {
+        {"impulse", [](Rigidbody* rb) { rb->AddForce({0, 6, 0}, ForceMode::Impulse); }, true},
+        {"force", [](Rigidbody* rb) { rb->AddForce({0, 300, 0}); }, true},
+        {"velocity", [](Rigidbody* rb) { rb->set_velocity({0, 6, 0}); }, true},
+        {"move position", [](Rigidbody* rb) { rb->MovePosition({0, 3, 0}); }, true},
+        {"a box dropped on it",
+         [](Rigidbody*) {
+             auto* box = GameObject::Create("Dropped");
+             box->transform()->set_position({0, 1.52f, 0});
+             box->AddComponent<BoxCollider>();
+             box->AddComponent<Rigidbody>()->set_velocity({0, -4, 0});
+         },
+         false},
+    };
+    Ground();
+    for (const RestingAsk& a : asks) {
+        SCOPED_TRACE(a.name);
+        auto* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+        auto* rb = Body(crate, 1);
+        Steps(200);
+        ASSERT_TRUE(rb->IsSleeping());
+        Steps(5);  // long enough for the steps to stop looking
+        const float before = crate->transform()->position().y;
+        a.ask(rb);
+        Steps(1);
+        EXPECT_FALSE(rb->IsSleeping());
+        if (a.lifts) EXPECT_GT(crate->transform()->position().y - before, 0.02f);
+        for (auto* go : {crate, GameObject::Find("Dropped")})
+            if (go) Destroy(go);
+        Steps(1);
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
