@@ -285,7 +285,8 @@ std::size_t PlainFieldBytes(const Rigidbody* rb) {
 bool PhysicsSystem::BodySettled(const Rigidbody* rb, bool sceneUnchanged) {
     if (!rb->settled_ || !SameBytes(PlainFields(rb), rb->settledFields_.data(), PlainFieldBytes(rb))) return false;
     const GameObject* go = rb->gameObject();
-    return sceneUnchanged || (go->transform()->changeVersion() == rb->syncedVersion_ && go->layer() == rb->appliedLayer_);
+    return sceneUnchanged ||
+           (go->transform()->changeVersion() == rb->syncedVersion_ && go->layer() == rb->appliedLayer_);
 }
 
 void PhysicsSystem::SyncBody(Rigidbody* rb) {
@@ -540,7 +541,7 @@ void PhysicsSystem::SyncWheel(WheelCollider* w) {
 void PhysicsSystem::SyncToWorld() {
     // A settled body or collider left its Transform's version and its layer as they were when the last pass
     // began; with no scene write since, they still are, and only the fields need a look. The count is kept
-    // from the start, so a write made during a pass (a log handler, say) makes the next one look everywhere.
+    // from the start, so a write made during a pass makes the next one look everywhere.
     const std::uint64_t writes = SceneWrites::Count();
     const bool sceneUnchanged = writes == sceneWritesSynced_;
     for (Rigidbody* rb : bodies_)
