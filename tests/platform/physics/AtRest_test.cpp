@@ -61,10 +61,9 @@ TEST_F(AtRestTest, AShapeFieldWrittenOnACrateAtRestReachesTheWorld) {
 
 TEST_F(AtRestTest, TheTriggerFieldOfAColliderAtRestReachesTheWorld) {
     Ground();
-    auto* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
-    auto* rb = Body(crate, 1);
-    Steps(200);
+    auto* rb = RestingCrate();
     ASSERT_TRUE(rb->IsSleeping());
+    auto* crate = rb->gameObject();
     auto* box = crate->GetComponent<BoxCollider>();
     box->isTrigger = true;  // nothing holds it up any more
     rb->WakeUp();
@@ -74,10 +73,9 @@ TEST_F(AtRestTest, TheTriggerFieldOfAColliderAtRestReachesTheWorld) {
 
 TEST_F(AtRestTest, BodyFieldsWrittenOnABodyAtRestReachTheWorld) {
     Ground();
-    auto* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
-    auto* rb = Body(crate, 1);
-    Steps(200);
+    auto* rb = RestingCrate();
     ASSERT_TRUE(rb->IsSleeping());
+    auto* crate = rb->gameObject();
     const float inertia = rb->inertiaTensor().x;
     rb->mass = 4;
     Steps(1);
@@ -113,13 +111,12 @@ TEST_F(AtRestTest, TransformAndLayerWritesOnThingsAtRestReachTheWorld) {
     Ground();
     for (const SceneWrite& w : writes) {
         SCOPED_TRACE(w.name);
-        auto* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
-        auto* rb = Body(crate, 1);
         auto* holder = GameObject::Create("Holder");
         auto* post = Box("Post", {6, 0.5f, 0}, {1, 1, 1});  // static, under a parent
         post->transform()->SetParent(holder->transform());
-        Steps(200);
+        auto* rb = RestingCrate();
         ASSERT_TRUE(rb->IsSleeping());
+        auto* crate = rb->gameObject();
         Steps(2);  // settled, with no scene write since
         w.write(crate, post);
         Steps(1);
@@ -162,16 +159,17 @@ TEST_F(AtRestTest, AWorldLongAtRestAnswersWhatIsAskedOfItInTheNextStep) {
     Ground();
     for (const RestingAsk& a : asks) {
         SCOPED_TRACE(a.name);
-        auto* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
-        auto* rb = Body(crate, 1);
-        Steps(200);
+        auto* rb = RestingCrate();
         ASSERT_TRUE(rb->IsSleeping());
+        auto* crate = rb->gameObject();
         Steps(5);  // long enough for the steps to stop looking
         const float before = crate->transform()->position().y;
         a.ask(rb);
         Steps(1);
         EXPECT_FALSE(rb->IsSleeping());
-        if (a.lifts) EXPECT_GT(crate->transform()->position().y - before, 0.02f);
+        if (a.lifts) {
+            EXPECT_GT(crate->transform()->position().y - before, 0.02f);
+        }
         for (auto* go : {crate, GameObject::Find("Dropped")})
             if (go) Destroy(go);
         Steps(1);

@@ -60,4 +60,10 @@ Rigidbody* PhysicsFixture::Body(GameObject* go, float mass, bool gravity) {
     return rb;
 }
 
+Rigidbody* PhysicsFixture::RestingCrate() {
+    Rigidbody* rb = Body(Box("Crate", {0, 0.5f, 0}, {1, 1, 1}), 1);
+    Steps(200);
+    return rb;
+}
+
 }  // namespace physics_test

@@ -57,6 +57,8 @@ protected:
     engine::GameObject* Sphere(const std::string& name, engine::Vector3 position, float radius, bool trigger = false);
     engine::GameObject* Ground() { return Box("Ground", {0, -0.5f, 0}, {200, 1, 200}); }
     engine::Rigidbody* Body(engine::GameObject* go, float mass = 1.0f, bool gravity = true);
+    // A 1 kg unit crate "Crate" dropped onto the ground (made by the caller) and stepped long enough to sleep.
+    engine::Rigidbody* RestingCrate();
 
     engine::Engine engine_{Options()};
 

@@ -103,10 +103,9 @@ TEST_F(TransformSyncTest, AColliderTakenOutFromUnderItsBodyKeepsItsPlaceWhileThe
 
 TEST_F(TransformSyncTest, WritesThatLeaveThePoseAsItWasDoNotWakeASleepingBody) {
     Ground();
-    auto* crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
-    auto* rb = Body(crate, 1);
-    Steps(150);
+    auto* rb = RestingCrate();
     ASSERT_TRUE(rb->IsSleeping());
+    auto* crate = rb->gameObject();
     crate->transform()->set_position(crate->transform()->position());
     crate->transform()->set_rotation(crate->transform()->rotation());
     Steps(1);
