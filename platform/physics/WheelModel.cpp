@@ -1,6 +1,8 @@
 #include "physics/WheelModel.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 namespace engine::physics_detail {
@@ -16,6 +18,20 @@ constexpr int kSolveIterations = 30;
 double Sign(double v) { return v < 0.0 ? -1.0 : 1.0; }
 
 }  // namespace
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return SameBits(a.x(), b.x()) && SameBits(a.y(), b.y()) && SameBits(a.z(), b.z());
+}
+
+bool WheelModel::SameState(const WheelModel& o) const {
+    return SameBits(omega_, o.omega_) && SameBits(spinDeg_, o.spinDeg_) && grounded_ == o.grounded_ &&
+           SameBits(compression_, o.compression_) && SameBits(suspensionForce_, o.suspensionForce_) &&
+           SameBits(forwardSlip_, o.forwardSlip_) && SameBits(sidewaysSlip_, o.sidewaysSlip_) &&
+           SameBits(contactPoint_, o.contactPoint_) && SameBits(contactNormal_, o.contactNormal_) &&
+           SameBits(forwardDir_, o.forwardDir_) && SameBits(sidewaysDir_, o.sidewaysDir_);
+}
 
 float WheelModel::Inertia() const {
     const float r = desc_.radius;
