@@ -112,27 +112,26 @@ public:
 };
 
 struct City {
-    std::vector<GameObject*> cells;  // one root per copy
+    std::vector<std::vector<GameObject*>>
+        cells;  // the root objects of each copy (cars are roots, as shipped)
 };
 
 City Build(const Json& scene) {
     City city;
     for (int copy = 0; copy < kCopies; ++copy) {
         const Vector3 offset(static_cast<float>(copy % 5) * kCell, 0, static_cast<float>(copy / 5) * kCell);
-        auto* cell = GameObject::Create("Cell");
-        city.cells.push_back(cell);
+        std::vector<GameObject*>& cell = city.cells.emplace_back();
         for (const Json& o : scene["objects"]) {
             if (o.value("name", "") == "City") {
                 for (const Json& part : Listed(o, "children")) {
                     if (!ComponentOf(part, "BoxCollider")) continue;
                     GameObject* go = Place(part, nullptr, offset);
                     AddBoxes(go, part);
-                    go->transform()->SetParent(cell->transform(), true);
+                    cell.push_back(go);
                 }
             } else if (ComponentOf(o, "Rigidbody") && ComponentOf(o, "CarController")) {
                 std::vector<WheelCollider*> wheels;
-                GameObject* car = BuildCar(o, offset, wheels);
-                car->transform()->SetParent(cell->transform(), true);
+                cell.push_back(BuildCar(o, offset, wheels));
             }
         }
     }
@@ -179,7 +178,8 @@ void BM_CityScale(benchmark::State& state) {
     const int sizes[3] = {1, 10, 25};
     std::map<std::string, std::vector<double>> samples;
     auto measure = [&](int size, bool skip) {
-        for (int i = 0; i < kCopies; ++i) city.cells[i]->SetActive(i < size);
+        for (int i = 0; i < kCopies; ++i)
+            for (GameObject* go : city.cells[static_cast<std::size_t>(i)]) go->SetActive(i < size);
         world.SetSkipSettledWheels(skip);
         for (int i = 0; i < 30; ++i) engine.StepFrame();  // parked cars settle on their brakes
         const auto start = Clock::now();
