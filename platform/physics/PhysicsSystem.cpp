@@ -52,7 +52,8 @@ bool SameBits(const Vector3& a, const Vector3& b) {
     return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z);
 }
 bool SameBits(const Quaternion& a, const Quaternion& b) {
-    return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z) && Bits(a.w) == Bits(b.w);
+    return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z) &&
+           Bits(a.w) == Bits(b.w);
 }
 bool SameBits(const JointSpring& a, const JointSpring& b) {
     return Bits(a.spring) == Bits(b.spring) && Bits(a.damper) == Bits(b.damper) &&
@@ -60,7 +61,8 @@ bool SameBits(const JointSpring& a, const JointSpring& b) {
 }
 bool SameBits(const WheelFrictionCurve& a, const WheelFrictionCurve& b) {
     return Bits(a.extremumSlip) == Bits(b.extremumSlip) && Bits(a.extremumValue) == Bits(b.extremumValue) &&
-           Bits(a.asymptoteSlip) == Bits(b.asymptoteSlip) && Bits(a.asymptoteValue) == Bits(b.asymptoteValue) &&
+           Bits(a.asymptoteSlip) == Bits(b.asymptoteSlip) &&
+           Bits(a.asymptoteValue) == Bits(b.asymptoteValue) &&
            Bits(a.stiffness) == Bits(b.stiffness);
 }
 
