@@ -44,13 +44,22 @@ double WheelModel::SolveSlip(double w0, double k, double d, const WheelFrictionC
     if (w0 == 0.0 || !(k > 0.0)) return w0;
     // The curve is odd, so solve for |w0| and restore the sign. f(0) = |w0| > 0 and f(|w0|) <= 0 bracket a
     // root; bisection keeps the answer deterministic whichever root the falling part of the curve allows.
+    // The step only ever reads the answer as float(w / d), which is the same for every point of a bracket
+    // whose ends give the same float: once they do, further halving changes nothing it reads.
     const double target = std::fabs(w0);
     double lo = 0.0, hi = target;
-    for (int i = 0; i < kSolveIterations; ++i) {
+    float loSlip = 0.0f, hiSlip = static_cast<float>(hi / d);
+    for (int i = 0; i < kSolveIterations && loSlip != hiSlip; ++i) {
         const double mid = 0.5 * (lo + hi);
-        const double f = target - mid - k * curve.Evaluate(static_cast<float>(mid / d));
-        if (f > 0.0) lo = mid;
-        else hi = mid;
+        const float slip = static_cast<float>(mid / d);
+        const double f = target - mid - k * curve.Evaluate(slip);
+        if (f > 0.0) {
+            lo = mid;
+            loSlip = slip;
+        } else {
+            hi = mid;
+            hiSlip = slip;
+        }
     }
     return Sign(w0) * 0.5 * (lo + hi);
 }

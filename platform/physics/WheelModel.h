@@ -77,7 +77,8 @@ public:
     const btVector3& SidewaysDir() const { return sidewaysDir_; }
 
     // Root of w0 - w = k * curve(w / d) between 0 and w0: the slip velocity at the end of the step when
-    // the tyre force curve(w/d) * load changes it by k per unit of coefficient.
+    // the tyre force curve(w/d) * load changes it by k per unit of coefficient. Exact as float(w / d),
+    // which is all a step reads of it.
     // The same state, bit for bit: a step that leaves it so from the same input will do so again.
     bool SameState(const WheelModel& o) const;
 
