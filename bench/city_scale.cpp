@@ -150,6 +150,7 @@ City Build(const Json& scene) {
 }
 
 double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
     const std::size_t m = v.size() / 2;
     return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
@@ -199,6 +200,7 @@ void BM_CityScale(benchmark::State& state) {
         state.SetIterationTime(total * 1e-6);
     }
     const double one = Median(samples["1"]), oneAll = Median(samples["1_all"]);
+    if (!(one > 0.0 && oneAll > 0.0)) return;
     state.counters["frame1_us"] = one;
     state.counters["x10"] = Median(samples["10"]) / one;
     state.counters["x25"] = Median(samples["25"]) / one;
