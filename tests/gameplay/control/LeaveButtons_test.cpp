@@ -33,6 +33,8 @@ TEST_F(LeaveButtonsTest, TheBikesLeaveButtonShowsWhileItStands) {
     city.hud->OnPlayerSitOnBike(city.bike->VehicleGUID);
     engine_.StepFrame();
     EXPECT_TRUE(city.hud->m_GetOfTheBike->activeSelf());
+    // The riding model would recompute the speed from the standing body: the value is set with it off.
+    city.bike->GetComponent<game::BikeControl>()->set_enabled(false);
     city.bike->GetComponent<game::BikeControl>()->speed = 12.0f;
     engine_.StepFrame();
     EXPECT_FALSE(city.hud->m_GetOfTheBike->activeSelf());
