@@ -1,5 +1,6 @@
 #include "gameplay/control/Skidmarks.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -82,36 +83,62 @@ void Skidmarks::Rebuild() {
     engine::MeshFilter* filter = GetComponent<engine::MeshFilter>();
     engine::Mesh* mesh = filter ? filter->mesh() : nullptr;
     if (!mesh) return;
-    mesh->Clear();
     const int live = numMarks < maxMarks ? numMarks : maxMarks;
-    int segments = 0;
+    const int oldest = numMarks - maxMarks;  // a previous section numbered at or below it has gone
+    std::size_t segments = 0;
+    for (int j = 0; j < live; ++j) {
+        const int last = skidmarks[static_cast<std::size_t>(j)].lastIndex;
+        segments += last != -1 && last > oldest;
+    }
+    // Sized to the live segments and written in place: the arrays keep their storage from frame to frame,
+    // and the uvs and triangles of a quad depend only on its place, so only new places get them.
+    const std::size_t ready = std::min(mesh->uv.size() / 4, mesh->triangles.size() / 6);
+    mesh->vertices.resize(segments * 4);
+    mesh->normals.resize(segments * 4);
+    mesh->tangents.resize(segments * 4);
+    mesh->colors.resize(segments * 4);
+    mesh->uv.resize(segments * 4);
+    mesh->triangles.resize(segments * 6);
+    for (std::size_t q = ready; q < segments; ++q) {
+        const std::size_t v = q * 4;
+        mesh->uv[v] = {0, 0};
+        mesh->uv[v + 1] = {1, 0};
+        mesh->uv[v + 2] = {0, 1};
+        mesh->uv[v + 3] = {1, 1};
+        const int b = static_cast<int>(v);
+        int* t = &mesh->triangles[q * 6];
+        t[0] = b;
+        t[1] = b + 2;
+        t[2] = b + 1;
+        t[3] = b + 2;
+        t[4] = b + 3;
+        t[5] = b + 1;
+    }
+    // A live previous section lies within one ring of the newest, so its slot follows from one division.
+    const int wrap = (numMarks / maxMarks) * maxMarks;
+    engine::Vector3* vertices = mesh->vertices.data();
+    engine::Vector3* normals = mesh->normals.data();
+    engine::Vector4* tangents = mesh->tangents.data();
+    engine::Color* colors = mesh->colors.data();
+    std::size_t k = 0;
     for (int j = 0; j < live; ++j) {
         const markSection& s = skidmarks[static_cast<std::size_t>(j)];
-        if (s.lastIndex != -1 && s.lastIndex > numMarks - maxMarks) ++segments;
+        if (s.lastIndex == -1 || s.lastIndex <= oldest) continue;
+        const int slot = s.lastIndex >= wrap ? s.lastIndex - wrap : s.lastIndex - wrap + maxMarks;
+        const markSection& p = skidmarks[static_cast<std::size_t>(slot)];
+        const std::size_t v = k * 4;
+        vertices[v] = p.posl;
+        vertices[v + 1] = p.posr;
+        vertices[v + 2] = s.posl;
+        vertices[v + 3] = s.posr;
+        normals[v] = normals[v + 1] = p.normal;
+        normals[v + 2] = normals[v + 3] = s.normal;
+        tangents[v] = tangents[v + 1] = p.tangent;
+        tangents[v + 2] = tangents[v + 3] = s.tangent;
+        colors[v] = colors[v + 1] = engine::Color(0, 0, 0, p.intensity);
+        colors[v + 2] = colors[v + 3] = engine::Color(0, 0, 0, s.intensity);
+        ++k;
     }
-    const auto n = static_cast<std::size_t>(segments) * 4;
-    mesh->vertices.reserve(n);
-    mesh->normals.reserve(n);
-    mesh->tangents.reserve(n);
-    mesh->colors.reserve(n);
-    mesh->uv.reserve(n);
-    std::vector<int> triangles;
-    triangles.reserve(static_cast<std::size_t>(segments) * 6);
-    for (int j = 0; j < live; ++j) {
-        const markSection& s = skidmarks[static_cast<std::size_t>(j)];
-        if (s.lastIndex == -1 || s.lastIndex <= numMarks - maxMarks) continue;
-        const markSection& p = skidmarks[static_cast<std::size_t>(s.lastIndex % maxMarks)];
-        const int k = mesh->vertexCount();
-        mesh->vertices.insert(mesh->vertices.end(), {p.posl, p.posr, s.posl, s.posr});
-        mesh->normals.insert(mesh->normals.end(), {p.normal, p.normal, s.normal, s.normal});
-        mesh->tangents.insert(mesh->tangents.end(), {p.tangent, p.tangent, s.tangent, s.tangent});
-        mesh->colors.insert(mesh->colors.end(),
-                            {engine::Color(0, 0, 0, p.intensity), engine::Color(0, 0, 0, p.intensity),
-                             engine::Color(0, 0, 0, s.intensity), engine::Color(0, 0, 0, s.intensity)});
-        mesh->uv.insert(mesh->uv.end(), {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
-        triangles.insert(triangles.end(), {k, k + 2, k + 1, k + 2, k + 3, k + 1});
-    }
-    mesh->SetTriangles(std::move(triangles));
 }
 
 }  // namespace game

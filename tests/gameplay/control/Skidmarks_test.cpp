@@ -84,6 +84,15 @@ TEST_F(SkidmarksTest, TheRingOverwritesTheOldestAndNeverDrawsOrJoinsAnOverwritte
     engine_.StepFrame();
     // Sections 1..1024 are live; 1 points at the overwritten 0 and the next, 2, at 1 (not above 1025-1024).
     EXPECT_EQ(mesh().triangleCount(), 2 * 1022);
+    // Two rings on, every drawn quad still joins a section to the one before it on the trail.
+    for (int i = 1025; i < 2100; ++i) last = marks->AddSkidMark({0, 0, i * 0.1f}, Vector3::up(), 0.5f, last);
+    engine_.StepFrame();
+    ASSERT_EQ(mesh().triangleCount(), 2 * 1022);
+    for (int q = 0; q < mesh().vertexCount() / 4; ++q)
+        ASSERT_NEAR(
+            mesh().vertices[static_cast<size_t>(q * 4 + 2)].z - mesh().vertices[static_cast<size_t>(q * 4)].z,
+            0.1f, 1e-3f)
+            << q;
     // A trail whose last section has gone from the ring starts again instead of joining the new one.
     const int joined = marks->AddSkidMark({9, 0, 9}, Vector3::up(), 0.5f, 1);
     EXPECT_EQ(marks->skidmarks[static_cast<size_t>(joined % 1024)].lastIndex, -1);
