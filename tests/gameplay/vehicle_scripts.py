@@ -48,6 +48,9 @@ def helicopter_flight(dumps, records, check):
     check(controls.get("enabled") is False or controls.get("_engineForce") == 0, "the engine is off after leaving")
     officer = find_object(dumps["helicopter_left"], "PoliceOfficer")
     check(officer.get("activeSelf") is True, "the officer is on foot again")
+    events = [r.get("id") for r in records if r.get("kind") == "design_event"]
+    check(events.count("GamePlayScene:Helicopter:1:Enter") == 1 and events.count("GamePlayScene:Helicopter:1:Exit") == 1,
+          "boarded and left the helicopter once each (enter and exit sent)")
 
 
 def bike_of(dump):
