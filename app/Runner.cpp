@@ -16,6 +16,7 @@
 #include "ScriptPlayer.h"
 #include "ServiceStandIns.h"
 #include "WallClockDriver.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneDump.h"
 #include "engine/core/Application.h"
@@ -193,6 +194,8 @@ int Run(const RunnerOptions& opt) {
         engine::Engine engine(std::move(eo));
         // Declared after the engine, so it goes first.
         ServiceStandIns services(engine, std::move(serviceSettings), opt.seed, headless);
+        // The phone shows the player's own date and time; a script's `clock` line fixes it for a run.
+        engine::DeviceClock::UseSystem();
         if (!game::DeviceSettings::Install(engine::Content::Root(), &error)) return Error(error);
         platform::SimulatedConsentScreen::Options consent;
         consent.region = opt.consentRegion;
