@@ -194,8 +194,9 @@ int Run(const RunnerOptions& opt) {
         engine::Engine engine(std::move(eo));
         // Declared after the engine, so it goes first.
         ServiceStandIns services(engine, std::move(serviceSettings), opt.seed, headless);
-        // The phone shows the player's own date and time; a script's `clock` line fixes it for a run.
-        engine::DeviceClock::UseSystem();
+        // On screen the phone shows the player's own date and time. Headless runs keep the fixed virtual
+        // calendar, so that the same script gives the same dump; a `clock` line sets it.
+        if (!headless) engine::DeviceClock::UseSystem();
         if (!game::DeviceSettings::Install(engine::Content::Root(), &error)) return Error(error);
         platform::SimulatedConsentScreen::Options consent;
         consent.region = opt.consentRegion;
