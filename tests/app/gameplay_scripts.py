@@ -79,6 +79,16 @@ SCRIPTS = {
                ("second_offer.json", "Canvas/MissionMiniPanel", "activeSelf", True),
                ("second_offer.json", "Canvas/MissionMiniPanel/Title", "Text.text", "Stop the car"),
                ("second_accepted.json", "Canvas/TimerPanel", "activeSelf", True)]),
+    "mission_thief": Script(
+        never=[":FindThief:Failed"],
+        in_order=[event("GamePlayScene:Mission:FindThief:Accepted"), event("GamePlayScene:Mission:FindThief:Succeed"),
+                  {"kind": "store_write", "key": "Coins", "value": 200}, event("NextMissionBtn:Clicked")],
+        dumps=[("thief_running.json", "MissionTargets/ThiefMission/ThiefTarget/Thief", "Thief.movementType", 1),
+               ("thief_running.json", "MissionTargets/ThiefMission/ThiefTarget/Thief/CatchZone", "activeSelf", True),
+               ("thief_caught.json", "MissionTargets/ThiefMission/ThiefTarget", "activeSelf", False),
+               ("thief_caught.json", "MissionTargets/ThiefMission/ThiefTarget/Thief", "Thief.target", None),
+               ("thief_paid.json", "Canvas/MissionCompletePanel", "activeSelf", True)],
+        store={"Coins": 200}),
 }
 
 
