@@ -89,6 +89,30 @@ SCRIPTS = {
                ("thief_caught.json", "MissionTargets/ThiefMission/ThiefTarget/Thief", "Thief.target", None),
                ("thief_paid.json", "Canvas/MissionCompletePanel", "activeSelf", True)],
         store={"Coins": 200}),
+    "mission_escort": Script(
+        never=[":FollowVehicle:Failed"],
+        in_order=[event("GamePlayScene:Mission:FollowVehicle:Accepted"),
+                  event("GamePlayScene:Mission:FollowVehicle:Succeed"),
+                  {"kind": "store_write", "key": "Coins", "value": 400}, event("NextMissionBtn:Clicked")],
+        dumps=[("escort_driving.json", "MissionTargets/FollowTarget/EscortCar", "activeSelf", True),
+               ("escort_driving.json", "MissionTargets/FollowTarget/EscortCar", "EscortVehicle.achieved", False),
+               ("escort_finished.json", "MissionTargets/FollowTarget", "activeSelf", False),
+               ("escort_finished.json", "MissionTargets/FollowTarget/EscortCar", "activeSelf", False),
+               ("escort_finished.json", "MissionTargets/FollowTarget/EscortCar", "CarPhysicsMover.currentWaypointIndex", 0),
+               ("escort_finished.json", "Canvas/MissionCompletePanel", "activeSelf", True)],
+        store={"Coins": 400}),
+    "mission_escort_fail": Script(
+        ["PoliceCar"],
+        sends=["GamePlayScene:Car:PoliceCar:Enter"],
+        never=[":FollowVehicle:Succeed"],
+        in_order=[event("GamePlayScene:Mission:FollowVehicle:Accepted"),
+                  {"kind": "log", "message": "LevelFailed"},
+                  event("GamePlayScene:Mission:FollowVehicle:Failed"), event("NextMissionBtn:Clicked")],
+        dumps=[("escort_car_entered.json", "MissionTargets/FollowTarget/EscortCar", "activeSelf", False),
+               ("escort_started.json", "MissionTargets/FollowTarget/EscortCar", "activeSelf", True),
+               ("escort_failed.json", "MissionTargets/FollowTarget/EscortCar", "activeSelf", False),
+               ("escort_failed.json", "MissionTargets/FollowTarget", "activeSelf", False),
+               ("escort_failed_panel.json", "Canvas/MissionFailedPanel", "activeSelf", True)]),
 }
 
 
