@@ -30,10 +30,12 @@ class Script:
     dumps: (dump file, object path, field, expected); field is "activeSelf" or "Component.field",
         optionally with a list index ("LineRenderer.positions[-1]").
     store: saved keys and the values they must hold after the run.
+    coins: the saved coin balance beforehand, when not none.
     """
 
-    def __init__(self, unlocked=(), sends=(), never=(), in_order=(), dumps=(), store=None):
+    def __init__(self, unlocked=(), sends=(), never=(), in_order=(), dumps=(), store=None, coins=None):
         self.unlocked, self.sends, self.never = list(unlocked), list(sends), list(never)
+        self.coins = coins
         self.in_order, self.dumps, self.store = list(in_order), list(dumps), dict(store or {})
 
 
@@ -101,6 +103,13 @@ SCRIPTS = {
                ("escort_finished.json", "MissionTargets/FollowTarget/EscortCar", "CarPhysicsMover.currentWaypointIndex", 0),
                ("escort_finished.json", "Canvas/MissionCompletePanel", "activeSelf", True)],
         store={"Coins": 400}),
+    "pedestrians": Script(
+        in_order=[{"kind": "log", "message": "FULL"}],
+        dumps=[("pedestrians_spawned.json", "PedestrianSystem", "PedestrianSystemManager.curPedestiansSpawned", 5),
+               ("pedestrians_spawned.json", "Runner(Clone)", "Pedestrian.stop", False),
+               ("pedestrian_stopped.json", "Runner(Clone)", "Pedestrian.stop", True),
+               ("pedestrians_queued.json", "Walker(Clone)", "Pedestrian.stop", True),
+               ("pedestrians_queued.json", "PedestrianSystem", "PedestrianSystemManager.curPedestiansSpawned", 5)]),
     "props_culling": Script(
         ["PoliceCar"],
         sends=["GamePlayScene:Car:PoliceCar:Enter"],
@@ -213,6 +222,8 @@ def main():
         with db:
             for key in spec.unlocked:
                 db.execute("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, 'string', ?)", (key, UNLOCKED))
+            if spec.coins is not None:
+                db.execute("INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('Coins', 'int', ?)", (spec.coins,))
         db.close()
         trace = os.path.join(work, "trace.jsonl")
         args = base + ["--script", script, "--trace", trace]
