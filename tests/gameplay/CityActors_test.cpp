@@ -112,20 +112,20 @@ TEST_F(CityActorsTest, TheHelicopterPicksTheBoxUpOnceAndItsDeliveryCompletesTheM
     ASSERT_NE(help, nullptr);
     GameObject* heli = At("PoliceHelicopter");
     GameObject* box = help->m_MedicationBox.get();
-    // The helicopter is handed the controls as the phone's helicopter button would, then set down on
-    // the pick-up and lifted to the destination; flying it there is the helicopter's own business.
+    // The helicopter is handed the controls as the phone's helicopter button would, then moved over
+    // the pick-up, past it and to the destination; flying it there is the helicopter's own business.
     auto* gm = game::GameManager::instance.get();
     gm->CurrentVehiclePlayer.reset(heli->GetComponent<game::VehiclePlayer>());
     gm->IsInsideVehicle = true;
     heli->GetComponent<game::VehiclePlayer>()->set_enabled(true);
-    heli->transform()->set_position({50, 5, -50});
+    heli->transform()->set_position({34, 40, -50});
     engine_.RunFrames(5);
     ASSERT_EQ(box->transform()->parent(), heli->transform());
     EXPECT_TRUE(help->m_Destination->activeSelf());
-    heli->transform()->set_position({50, 40, -50});
+    heli->transform()->set_position({34, 40, -80});
     engine_.RunFrames(5);
     EXPECT_FALSE(help->CollectMedicalBoxTrigger->gameObject()->activeSelf());
-    heli->transform()->set_position({-10, 5, -60});
+    heli->transform()->set_position({34, 40, -200});
     engine_.RunFrames(5);
     EXPECT_TRUE(Sent("GamePlayScene:Mission:ProvideHelp:Succeed"));
     engine_.RunSeconds(2.5f);
