@@ -58,7 +58,8 @@ void BM_CityPedestrians(benchmark::State& state) {
     }
     engine.RunFrames(10);
     // The street's own spawner would remove walkers leaving its zone: these fifty stay.
-    if (auto* spawner = game::PedestrianSystem::PedestrianSpawner::Instance.get()) spawner->destroyPediOnExit = false;
+    if (auto* spawner = game::PedestrianSystem::PedestrianSpawner::Instance.get())
+        spawner->destroyPediOnExit = false;
     auto* culling = FindObjectOfType<game::VehicleVisibilityManager>();
     auto* loop = FindObjectOfType<game::PedestrianSystem::PedestrianSystemManager>();
     auto walker = Resources::Load("Prefabs/Pedestrians/Walker");

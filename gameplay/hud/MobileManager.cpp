@@ -50,8 +50,8 @@ void MobileManager::OnDestroy() {
 }
 
 void MobileManager::HideAllScreens() {
-    for (const auto* screen : {&m_MainScreen, &m_CarScreen, &m_BikesScreen, &m_HelicopterScreen, &m_RewardScreen,
-                               &m_MissionScreen})
+    for (const auto* screen : {&m_MainScreen, &m_CarScreen, &m_BikesScreen, &m_HelicopterScreen,
+                               &m_RewardScreen, &m_MissionScreen})
         Show(*screen, false);
 }
 

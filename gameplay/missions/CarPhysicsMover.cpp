@@ -64,7 +64,8 @@ void CarPhysicsMover::FixedUpdate() {
     direction.y = 0.0f;
 
     const Vector3 forward = transform()->forward();
-    if (engine::Physics::Raycast(position + Vector3::up() * 0.5f, forward, obstacleDetectionRange, obstacleLayers)) {
+    if (engine::Physics::Raycast(position + Vector3::up() * 0.5f, forward, obstacleDetectionRange,
+                                 obstacleLayers)) {
         rb->set_velocity(Vector3::zero());
         if (!rb->isKinematic) rb->set_isKinematic(true);
         return;
@@ -111,7 +112,8 @@ void CarPhysicsMover::ResetCar() {
         Vector3 facing = waypoints[0]->position() - initialPosition;
         facing.y = 0.0f;
         facing = facing.magnitude() > 1e-5f ? facing.normalized() : Vector3::zero();
-        if (facing != Vector3::zero()) transform()->set_localRotation(Quaternion::LookRotation(facing, Vector3::up()));
+        if (facing != Vector3::zero())
+            transform()->set_localRotation(Quaternion::LookRotation(facing, Vector3::up()));
     }
     if (rb && !rb->isKinematic) {
         rb->set_velocity(Vector3::zero());

@@ -49,9 +49,11 @@ void EnemyHealthManager::OnDestroy() {
 }
 
 void EnemyHealthManager::OnCollisionEnter(const engine::Collision& collision) {
-    engine::GameObject* other = collision.rigidbody ? collision.rigidbody->gameObject() : collision.gameObject;
+    engine::GameObject* other =
+        collision.rigidbody ? collision.rigidbody->gameObject() : collision.gameObject;
     if (!other) return;
-    if (!other->CompareTag("Player") && !(collision.gameObject && collision.gameObject->CompareTag("Player"))) return;
+    if (!other->CompareTag("Player") && !(collision.gameObject && collision.gameObject->CompareTag("Player")))
+        return;
     if (hitByPlayer) return;
     CountHit(other);
 }

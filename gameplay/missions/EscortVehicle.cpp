@@ -6,7 +6,8 @@
 namespace game {
 
 void EscortVehicle::Reflect(engine::TypeBuilder<EscortVehicle>& t) {
-    t.Field("m_escortMissionManager", &EscortVehicle::m_escortMissionManager).Field("achieved", &EscortVehicle::achieved);
+    t.Field("m_escortMissionManager", &EscortVehicle::m_escortMissionManager)
+        .Field("achieved", &EscortVehicle::achieved);
 }
 ENGINE_REGISTER_COMPONENT(EscortVehicle);
 

@@ -33,7 +33,8 @@ void HelpMissionManager::OnEnable() {
     Show(m_PositionBox, true);
     if (m_MedicationBox) {
         m_MedicationBox->SetActive(true);
-        m_MedicationBox->transform()->SetPositionAndRotation(medicalBoxInitialPosition, medicalBoxInitialRotation);
+        m_MedicationBox->transform()->SetPositionAndRotation(medicalBoxInitialPosition,
+                                                             medicalBoxInitialRotation);
     }
     if (InteractionTrigger* trigger = CollectMedicalBoxTrigger.get()) {
         trigger->gameObject()->SetActive(true);
@@ -81,7 +82,8 @@ void HelpMissionManager::MissionAccepted() {
     engine::Transform* box = m_MedicationBox->transform();
     box->SetParent(vehicle->transform(), true);
     if (vehicle->m_SpawningPoint)
-        box->SetPositionAndRotation(vehicle->m_SpawningPoint->position(), vehicle->m_SpawningPoint->rotation());
+        box->SetPositionAndRotation(vehicle->m_SpawningPoint->position(),
+                                    vehicle->m_SpawningPoint->rotation());
     box->set_localScale({0.53f, 0.53f, 0.53f});
     m_MedicationBox->SetActive(true);
     Show(m_Destination, true);

@@ -25,7 +25,8 @@ bool RunsMissionOf(const engine::GameObject* actor) {
     MissionManager* missions = MissionManager::Instance.get();
     if (!actor || !missions || !missions->missionRunning) return false;
     MissionData* mission = missions->GetCurrentMission();
-    return mission && mission->m_TargetTransform && actor->transform()->IsChildOf(mission->m_TargetTransform.get());
+    return mission && mission->m_TargetTransform &&
+           actor->transform()->IsChildOf(mission->m_TargetTransform.get());
 }
 
 }  // namespace game

@@ -51,7 +51,8 @@ void Thief::Movement() {
 }
 
 void Thief::OnTriggerEnter(engine::Collider* other) {
-    if (!other || !target || !other->CompareTag("Waypoint") || other->gameObject() != target->gameObject()) return;
+    if (!other || !target || !other->CompareTag("Waypoint") || other->gameObject() != target->gameObject())
+        return;
     auto* waypoint = other->GetComponent<ThiefWaypoint>();
     target.reset(waypoint ? waypoint->GetNextWaypoint() : nullptr);
 }

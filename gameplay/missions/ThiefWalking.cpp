@@ -8,7 +8,9 @@
 namespace game {
 
 void ThiefWalking::Reflect(engine::TypeBuilder<ThiefWalking>& t) {
-    t.Field("target", &ThiefWalking::target).Field("startPosition", &ThiefWalking::startPosition).Field("walking", &ThiefWalking::walking);
+    t.Field("target", &ThiefWalking::target)
+        .Field("startPosition", &ThiefWalking::startPosition)
+        .Field("walking", &ThiefWalking::walking);
 }
 ENGINE_REGISTER_COMPONENT(ThiefWalking);
 

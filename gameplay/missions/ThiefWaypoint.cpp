@@ -2,7 +2,9 @@
 
 namespace game {
 
-void ThiefWaypoint::Reflect(engine::TypeBuilder<ThiefWaypoint>& t) { t.Field("nextWaypoint", &ThiefWaypoint::nextWaypoint); }
+void ThiefWaypoint::Reflect(engine::TypeBuilder<ThiefWaypoint>& t) {
+    t.Field("nextWaypoint", &ThiefWaypoint::nextWaypoint);
+}
 ENGINE_REGISTER_COMPONENT(ThiefWaypoint);
 
 }  // namespace game

@@ -52,8 +52,9 @@ void LampPostBreaker::Break() {
     if (box_) box_->isTrigger = false;
     if (!breakParticlesPrefab.empty()) {
         if (auto prefab = engine::Resources::Load(breakParticlesPrefab)) {
-            engine::GameObject* fx = engine::Instantiate(
-                prefab, transform()->position() + engine::Vector3(0, kEffectHeight, 0), engine::Quaternion::identity());
+            engine::GameObject* fx =
+                engine::Instantiate(prefab, transform()->position() + engine::Vector3(0, kEffectHeight, 0),
+                                    engine::Quaternion::identity());
             if (fx) engine::Destroy(fx, kEffectLifetime);
         }
     }

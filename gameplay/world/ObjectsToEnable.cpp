@@ -18,7 +18,8 @@ void ObjectsToEnable::OnEnable() {
         StartCoroutine(SwitchAfter(objectsToDisable[i], timeForObjectsToDisable[i], false));
 }
 
-engine::Coroutine ObjectsToEnable::SwitchAfter(engine::Ref<engine::GameObject> target, float seconds, bool shown) {
+engine::Coroutine ObjectsToEnable::SwitchAfter(engine::Ref<engine::GameObject> target, float seconds,
+                                               bool shown) {
     if (seconds > 0.0f)
         co_await engine::WaitForSeconds{seconds};
     else

@@ -25,7 +25,8 @@ namespace {
 bool OnLayer(const engine::Collision& c, const char* layer) {
     engine::GameObject* other = c.rigidbody ? c.rigidbody->gameObject() : c.gameObject;
     const int wanted = engine::LayerMask::NameToLayer(layer);
-    return wanted >= 0 && ((other && other->layer() == wanted) || (c.gameObject && c.gameObject->layer() == wanted));
+    return wanted >= 0 &&
+           ((other && other->layer() == wanted) || (c.gameObject && c.gameObject->layer() == wanted));
 }
 }  // namespace
 
@@ -47,7 +48,8 @@ engine::Coroutine StreetLightRecycle::DisplacementCheck() {
     }
 }
 
-void StreetLightRecycle::Reschedule(std::string_view method, float seconds, void (StreetLightRecycle::*step)()) {
+void StreetLightRecycle::Reschedule(std::string_view method, float seconds,
+                                    void (StreetLightRecycle::*step)()) {
     CancelInvoke(method);
     Invoke(method, seconds, [this, step] { (this->*step)(); });
 }

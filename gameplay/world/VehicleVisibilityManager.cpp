@@ -26,7 +26,8 @@ void VehicleVisibilityManager::Start() {
     for (VehiclePlayer* vehicle : engine::FindObjectsOfType<VehiclePlayer>(true)) {
         engine::GameObject* go = vehicle->gameObject();
         VehicleRendererData data;
-        for (engine::Renderer* r : go->GetComponentsInChildren<engine::Renderer>(true)) data.renderers.emplace_back(r);
+        for (engine::Renderer* r : go->GetComponentsInChildren<engine::Renderer>(true))
+            data.renderers.emplace_back(r);
         if (data.renderers.empty()) {
             engine::Debug::LogWarning(go->name() + " has no renderers and will be ignored.");
             continue;
@@ -35,7 +36,8 @@ void VehicleVisibilityManager::Start() {
         data.isActive = go->activeSelf();
         vehicles_.push_back(std::move(data));
     }
-    engine::Debug::Log("[VehicleVisibilityManager] Managing " + std::to_string(vehicles_.size()) + " vehicles.");
+    engine::Debug::Log("[VehicleVisibilityManager] Managing " + std::to_string(vehicles_.size()) +
+                       " vehicles.");
 }
 
 void VehicleVisibilityManager::Update() {

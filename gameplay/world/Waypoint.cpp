@@ -33,7 +33,8 @@ float Waypoint::GetDistance() const {
 
 void Waypoint::Instatiate_Pedestrian() {
     PedestrianSystemManager* system = manager.get();
-    if (!system || system->curPedestiansSpawned >= system->maxSpawnLimit || !(GetDistance() > kNoSpawnRadius)) {
+    if (!system || system->curPedestiansSpawned >= system->maxSpawnLimit ||
+        !(GetDistance() > kNoSpawnRadius)) {
         engine::Debug::Log("FULL");
         return;
     }
@@ -42,7 +43,8 @@ void Waypoint::Instatiate_Pedestrian() {
     engine::GameObject* copy = engine::Instantiate(templ, transform()->position(), transform()->rotation());
     Pedestrian* pedestrian = copy ? copy->GetComponent<Pedestrian>() : nullptr;
     if (!pedestrian) {
-        engine::Debug::LogError("[PedestrianSystemManager] The template " + templ->path() + " has no Pedestrian.");
+        engine::Debug::LogError("[PedestrianSystemManager] The template " + templ->path() +
+                                " has no Pedestrian.");
         if (copy) engine::Destroy(copy);
         return;
     }

@@ -20,7 +20,8 @@ void TweenMove::Reflect(engine::TypeBuilder<TweenMove>& t) {
 }
 ENGINE_REGISTER_COMPONENT(TweenMove);
 
-TweenMove* TweenMove::Move(engine::Transform* target, engine::Vector3 to, float duration, bool snapping, Ease ease) {
+TweenMove* TweenMove::Move(engine::Transform* target, engine::Vector3 to, float duration, bool snapping,
+                           Ease ease) {
     if (!target) return nullptr;
     engine::GameObject* go = target->gameObject();
     for (TweenMove* old : go->GetComponents<TweenMove>()) old->Kill();

@@ -29,8 +29,8 @@ public:
     Ease ease = kDefaultEase;
 
     // Starts moving `target` to `to`; a move of the same transform still running is killed first.
-    static TweenMove* Move(engine::Transform* target, engine::Vector3 to, float duration, bool snapping = false,
-                           Ease ease = kDefaultEase);
+    static TweenMove* Move(engine::Transform* target, engine::Vector3 to, float duration,
+                           bool snapping = false, Ease ease = kDefaultEase);
     TweenMove* OnComplete(std::function<void()> done);
     // Stops where it is, without the completion.
     void Kill();

@@ -17,10 +17,10 @@
 #include "gameplay/missions/EnemyHealthManager.h"
 #include "gameplay/missions/HelpMissionManager.h"
 #include "gameplay/missions/InteractionTrigger.h"
-#include "packages/CarAIController.h"
 #include "gameplay/missions/MissionManager.h"
 #include "gameplay/world/PedestrianSpawner.h"
 #include "gameplay/world/VehicleVisibilityManager.h"
+#include "packages/CarAIController.h"
 #include "physics/Collision.h"
 #include "shell/DataManager.h"
 
@@ -43,7 +43,9 @@ protected:
         engine::trace::ClearCaptured();
         engine::Debug::StopCapture();
     }
-    static GameObject* At(const std::string& path) { return engine::SceneManager::GetActiveScene()->FindPath(path); }
+    static GameObject* At(const std::string& path) {
+        return engine::SceneManager::GetActiveScene()->FindPath(path);
+    }
     static bool Sent(const std::string& id) {
         for (const auto& t : engine::trace::Captured("design_event"))
             if (t["id"] == id) return true;
@@ -65,19 +67,38 @@ protected:
 TEST_F(CityActorsTest, TheCityHoldsItsActorsStreetLifeAndPhone) {
     std::string errors;
     for (const auto& l : engine::Debug::Captured())
-        if (l.type == engine::LogType::Error || l.type == engine::LogType::Exception) errors += l.message + "\n";
+        if (l.type == engine::LogType::Error || l.type == engine::LogType::Exception)
+            errors += l.message + "\n";
     EXPECT_EQ(errors, "");
     const std::string dump = engine::DumpScenes().dump();
-    for (const char* type : {"EnemyHealthManager", "EscortMissionManager", "EscortVehicle", "CarPhysicsMover",
-                             "HelpMissionManager", "InteractionTrigger", "DisableMedicalBox", "Thief", "ThiefWaypoint",
-                             "ThiefMissionManager", "PedestrianSystemManager", "PedestrianSpawner", "Waypoint",
-                             "Pedestrian", "LampPostBreaker", "StreetLightRecycle", "PlayerController", "BillboardY",
-                             "moveObstacle", "VehicleVisibilityManager", "MobileManager", "RealTimeClockWithDate",
+    for (const char* type : {"EnemyHealthManager",
+                             "EscortMissionManager",
+                             "EscortVehicle",
+                             "CarPhysicsMover",
+                             "HelpMissionManager",
+                             "InteractionTrigger",
+                             "DisableMedicalBox",
+                             "Thief",
+                             "ThiefWaypoint",
+                             "ThiefMissionManager",
+                             "PedestrianSystemManager",
+                             "PedestrianSpawner",
+                             "Waypoint",
+                             "Pedestrian",
+                             "LampPostBreaker",
+                             "StreetLightRecycle",
+                             "PlayerController",
+                             "BillboardY",
+                             "moveObstacle",
+                             "VehicleVisibilityManager",
+                             "MobileManager",
+                             "RealTimeClockWithDate",
                              "RewardedAdAdapter"})
         EXPECT_NE(dump.find("\"" + std::string(type) + "\""), std::string::npos) << type;
     EXPECT_EQ(engine::FindObjectOfType<game::VehicleVisibilityManager>()->vehicles().size(), 6u);
     engine_.RunSeconds(0.5f);
-    const int walking = game::PedestrianSystem::PedestrianSpawner::Instance->pediSystemManager->curPedestiansSpawned;
+    const int walking =
+        game::PedestrianSystem::PedestrianSpawner::Instance->pediSystemManager->curPedestiansSpawned;
     EXPECT_GE(walking, 1);
     EXPECT_LE(walking, 5);
 }

@@ -77,7 +77,8 @@ LocalDateTime LocalDateTime::PlusSeconds(long long seconds) const {
 
 bool LocalDateTime::Parse(std::string_view t, LocalDateTime* out) {
     // YYYY-MM-DD HH:MM:SS
-    if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return false;
+    if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':')
+        return false;
     auto number = [&t](size_t at, size_t n, int* v) {
         *v = 0;
         for (size_t i = at; i < at + n; ++i) {
@@ -87,8 +88,8 @@ bool LocalDateTime::Parse(std::string_view t, LocalDateTime* out) {
         return true;
     };
     LocalDateTime d;
-    if (!number(0, 4, &d.year) || !number(5, 2, &d.month) || !number(8, 2, &d.day) || !number(11, 2, &d.hour) ||
-        !number(14, 2, &d.minute) || !number(17, 2, &d.second))
+    if (!number(0, 4, &d.year) || !number(5, 2, &d.month) || !number(8, 2, &d.day) ||
+        !number(11, 2, &d.hour) || !number(14, 2, &d.minute) || !number(17, 2, &d.second))
         return false;
     if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysInMonth(d.year, d.month) ||
         d.hour > 23 || d.minute > 59 || d.second > 59)
@@ -99,8 +100,8 @@ bool LocalDateTime::Parse(std::string_view t, LocalDateTime* out) {
 
 const Culture& Culture::English() {
     static const Culture en{"en-US",
-                            {"January", "February", "March", "April", "May", "June", "July", "August", "September",
-                             "October", "November", "December"},
+                            {"January", "February", "March", "April", "May", "June", "July", "August",
+                             "September", "October", "November", "December"},
                             {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
                             "AM",
                             "PM",
@@ -114,7 +115,8 @@ LocalDateTime DeviceClock::Now() {
         std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
-        return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+        return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                local.tm_hour,        local.tm_min,     local.tm_sec};
     }
     return s.start.PlusSeconds(static_cast<long long>(std::floor(RealNow() - s.startReal)));
 }

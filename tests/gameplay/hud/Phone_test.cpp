@@ -38,7 +38,8 @@ protected:
             m->m_RewardScreen = screen("Reward");
             m->m_MissionScreen = screen("Missions");
             m->m_RewardPanel.reset(Make("RewardPanel", {}, "Untagged", m->m_RewardScreen.get()));
-            m->m_RewardText.reset(Make("RewardText", {}, "Untagged", m->m_RewardScreen.get())->AddComponent<engine::Text>());
+            m->m_RewardText.reset(
+                Make("RewardText", {}, "Untagged", m->m_RewardScreen.get())->AddComponent<engine::Text>());
             m->m_HomeBtn.reset(Make("HomeBtn", {}, "Untagged", phone)->AddComponent<engine::Button>());
         });
         phone = engine::FindObjectOfType<MobileManager>();
@@ -46,8 +47,8 @@ protected:
     }
     std::vector<bool> Shown() const {
         std::vector<bool> out;
-        for (auto* s : {&phone->m_MainScreen, &phone->m_CarScreen, &phone->m_BikesScreen, &phone->m_HelicopterScreen,
-                        &phone->m_RewardScreen, &phone->m_MissionScreen})
+        for (auto* s : {&phone->m_MainScreen, &phone->m_CarScreen, &phone->m_BikesScreen,
+                        &phone->m_HelicopterScreen, &phone->m_RewardScreen, &phone->m_MissionScreen})
             out.push_back((*s)->activeSelf());
         return out;
     }
@@ -59,7 +60,7 @@ TEST_F(PhoneTest, EachScreenButtonShowsThatScreenAloneAndThePhoneStaysOpen) {
         void (MobileManager::*show)();
         int index;
     };
-    const Case cases[] = {{&MobileManager::ShowCarsScreen, 1},      {&MobileManager::ShowBikesScreen, 2},
+    const Case cases[] = {{&MobileManager::ShowCarsScreen, 1},       {&MobileManager::ShowBikesScreen, 2},
                           {&MobileManager::ShowHelicopterScreen, 3}, {&MobileManager::ShowRewardScreen, 4},
                           {&MobileManager::ShowMissionScreen, 5},    {&MobileManager::ShowMainScreen, 0}};
     for (const Case& c : cases) {
@@ -140,8 +141,8 @@ TEST_F(ClockTest, DateAndDayAreWrittenOnceAtTheStartAndTheTimeEveryFrame) {
 
 TEST_F(ClockTest, TextsFollowTheDevicesCulture) {
     engine::Culture de{"de-DE",
-                       {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober",
-                        "November", "Dezember"},
+                       {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September",
+                        "Oktober", "November", "Dezember"},
                        {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"},
                        "",
                        "",

@@ -67,7 +67,8 @@ protected:
             }
         });
         manager = MissionManager::Instance.get();
-        MissionManager::OnMissionCompleted.Add(engine::Delegate<>::Lambda(this, "c", [this] { ++completed; }));
+        MissionManager::OnMissionCompleted.Add(
+            engine::Delegate<>::Lambda(this, "c", [this] { ++completed; }));
         MissionManager::OnMissionFailed.Add(engine::Delegate<>::Lambda(this, "f", [this] { ++failed; }));
         engine_.StepFrame();
     }
@@ -339,7 +340,8 @@ TEST_F(EscortTest, ATimeOutStopsTheCarAndItCannotFailTheMissionAgain) {
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(car->transform()->position(), at);
     // A finish reached now pays nothing either.
-    car->GetComponent<game::EscortVehicle>()->OnTriggerEnter(Box(Make("Finish", {}, "Finish"), {1, 1, 1}, true));
+    car->GetComponent<game::EscortVehicle>()->OnTriggerEnter(
+        Box(Make("Finish", {}, "Finish"), {1, 1, 1}, true));
     EXPECT_EQ(completed, 0);
 }
 
@@ -374,7 +376,8 @@ protected:
         });
         help = Find("Help")->GetComponent<game::HelpMissionManager>();
         trigger = help->CollectMedicalBoxTrigger.get();
-        game::HelpMissionManager::HelicopterUI.Add(engine::Delegate<>::Lambda(this, "ui", [this] { ++notices; }));
+        game::HelpMissionManager::HelicopterUI.Add(
+            engine::Delegate<>::Lambda(this, "ui", [this] { ++notices; }));
         Find("PlayerCar")->AddComponent<engine::SphereCollider>();
         Accept("Own");
     }
@@ -482,7 +485,9 @@ protected:
         thief = Find("Thief")->GetComponent<game::Thief>();
         Accept("Own");
     }
-    engine::Collider* Waypoint(int i) { return Find("W" + std::to_string(i))->GetComponent<engine::Collider>(); }
+    engine::Collider* Waypoint(int i) {
+        return Find("W" + std::to_string(i))->GetComponent<engine::Collider>();
+    }
     game::Thief* thief = nullptr;
 };
 

@@ -68,7 +68,9 @@ protected:
         spawner = engine::FindObjectOfType<PedestrianSpawner>(true);
         engine_.StepFrame();
     }
-    Waypoint* W(int number) { return system->waypointObjects[static_cast<size_t>(number - 1)]->GetComponent<Waypoint>(); }
+    Waypoint* W(int number) {
+        return system->waypointObjects[static_cast<size_t>(number - 1)]->GetComponent<Waypoint>();
+    }
     engine::Collider* ColliderOf(Waypoint* w) { return w->GetComponent<engine::Collider>(); }
     static std::vector<Pedestrian*> Live() {
         std::vector<Pedestrian*> out;

@@ -187,7 +187,8 @@ TEST_F(StreetLightTest, FarAwayCountsOnBothSidesOfTheLight) {
         Vector3 player;
         bool returns;
     };
-    const Case cases[] = {{{0, 0, -100}, true}, {{0, 0, 99}, false}, {{-100.5f, 0, 0}, true}, {{100, 0, 0}, false}};
+    const Case cases[] = {
+        {{0, 0, -100}, true}, {{0, 0, 99}, false}, {{-100.5f, 0, 0}, true}, {{100, 0, 0}, false}};
     for (const Case& c : cases) {
         Open();
         Knock();

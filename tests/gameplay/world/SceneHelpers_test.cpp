@@ -29,7 +29,8 @@ TEST_F(SceneTest, TheTimedSwitchShowsEachObjectAfterItsDelayUntilItsObjectGoes) 
         GameObject* host = Make("Switch");
         host->SetActive(false);
         auto* s = host->AddComponent<game::ObjectsToEnable>();
-        s->objectsToEnable = {engine::Ref<GameObject>(a), engine::Ref<GameObject>(b), engine::Ref<GameObject>(c)};
+        s->objectsToEnable = {engine::Ref<GameObject>(a), engine::Ref<GameObject>(b),
+                              engine::Ref<GameObject>(c)};
         s->timeForObjectsToEnable = {0.0f, 2.0f};  // C has no delay: left alone
         s->objectsToDisable = {engine::Ref<GameObject>(gone)};
         s->timeForObjectsToDisable = {0.5f};
@@ -57,7 +58,8 @@ TEST_F(SceneTest, TheTargetMoveLogsAndArrivesWhereTheTargetWasAfterOneAndAHalfSe
     Load([] {
         GameObject* car = Make("Car");
         car->SetActive(false);
-        car->AddComponent<game::CarTargetPositionAnimation>()->target.reset(Make("Spot", {10, 0, 20})->transform());
+        car->AddComponent<game::CarTargetPositionAnimation>()->target.reset(
+            Make("Spot", {10, 0, 20})->transform());
         GameObject* idle = Make("Idle");
         idle->SetActive(false);
         idle->AddComponent<game::CarTargetPositionAnimation>();
@@ -87,7 +89,9 @@ TEST_F(SceneTest, TheOutlineFollowsTheCollidersShape) {
         for (GameObject* g : {box, ball, pill, Make("None")}) g->AddComponent<game::ColliderVisualizer>();
     });
     using Kind = game::ColliderVisualizer::Shape::Kind;
-    auto shapes = [](const char* n) { return GameObject::Find(n)->GetComponent<game::ColliderVisualizer>()->Shapes(); };
+    auto shapes = [](const char* n) {
+        return GameObject::Find(n)->GetComponent<game::ColliderVisualizer>()->Shapes();
+    };
     auto box = shapes("Box");
     ASSERT_EQ(box.size(), 1u);
     EXPECT_EQ(box[0].kind, Kind::Box);

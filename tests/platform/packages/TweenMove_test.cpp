@@ -1,12 +1,13 @@
 // The tweening stand-in: a move reaches its end on game time, eased, calls its completion once, holds
 // while time is held, and a new move of the same object replaces the old one.
+#include "packages/TweenMove.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "packages/TweenMove.h"
 
 namespace {
 
@@ -58,7 +59,9 @@ TEST_F(TweenTest, ANewMoveReplacesTheOldOneWhoseCompletionNeverComes) {
     int first = 0, second = 0;
     TweenMove::Move(go->transform(), {10, 0, 0}, 1.0f)->OnComplete([&] { ++first; });
     engine_.RunFrames(2);
-    TweenMove::Move(go->transform(), {0, 0, 5}, 0.5f, false, TweenMove::Ease::Linear)->OnComplete([&] { ++second; });
+    TweenMove::Move(go->transform(), {0, 0, 5}, 0.5f, false, TweenMove::Ease::Linear)->OnComplete([&] {
+        ++second;
+    });
     engine_.RunFrames(20);
     EXPECT_EQ(go->transform()->position(), Vector3(0, 0, 5));
     EXPECT_EQ(first, 0);

@@ -1,8 +1,9 @@
 // The device calendar: the virtual local time runs on with the engine's real time, dates roll over months,
 // years and leap days, weekdays are right, and only real dates parse.
+#include "engine/core/DeviceClock.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/core/DeviceClock.h"
 #include "engine/core/Engine.h"
 
 namespace {
@@ -41,10 +42,10 @@ TEST(DeviceClock, DatesRollOverAndKnowTheirWeekday) {
         int weekday;
     };
     const Case cases[] = {
-        {{2024, 2, 28, 23, 0, 0}, 3600, {2024, 2, 29, 0, 0, 0}, 4},     // a leap day, Thursday
-        {{2023, 2, 28, 23, 0, 0}, 3600, {2023, 3, 1, 0, 0, 0}, 3},      // none that year, Wednesday
-        {{2026, 12, 31, 23, 59, 59}, 1, {2027, 1, 1, 0, 0, 0}, 5},      // Friday
-        {{2027, 1, 3, 0, 0, 0}, -1, {2027, 1, 2, 23, 59, 59}, 6},       // Saturday
+        {{2024, 2, 28, 23, 0, 0}, 3600, {2024, 2, 29, 0, 0, 0}, 4},        // a leap day, Thursday
+        {{2023, 2, 28, 23, 0, 0}, 3600, {2023, 3, 1, 0, 0, 0}, 3},         // none that year, Wednesday
+        {{2026, 12, 31, 23, 59, 59}, 1, {2027, 1, 1, 0, 0, 0}, 5},         // Friday
+        {{2027, 1, 3, 0, 0, 0}, -1, {2027, 1, 2, 23, 59, 59}, 6},          // Saturday
         {{2000, 1, 1, 0, 0, 0}, 86400LL * 366, {2001, 1, 1, 0, 0, 0}, 1},  // Monday
     };
     for (const Case& c : cases) {
@@ -58,8 +59,9 @@ TEST(DeviceClock, OnlyRealDatesInTheOneFormatParse) {
     LocalDateTime d;
     ASSERT_TRUE(LocalDateTime::Parse("2024-02-29 13:05:09", &d));
     EXPECT_EQ(d, (LocalDateTime{2024, 2, 29, 13, 5, 9}));
-    for (const char* bad : {"2023-02-29 10:00:00", "2024-13-01 10:00:00", "2024-01-01 24:00:00", "2024-01-01T10:00:00",
-                            "2024-1-01 10:00:00", "0000-01-01 00:00:00", "2024-01-01 10:00:6x", ""})
+    for (const char* bad :
+         {"2023-02-29 10:00:00", "2024-13-01 10:00:00", "2024-01-01 24:00:00", "2024-01-01T10:00:00",
+          "2024-1-01 10:00:00", "0000-01-01 00:00:00", "2024-01-01 10:00:6x", ""})
         EXPECT_FALSE(LocalDateTime::Parse(bad, &d)) << bad;
 }
 
