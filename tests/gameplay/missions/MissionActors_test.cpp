@@ -77,6 +77,12 @@ protected:
             if (m->gameObject()->name() == name) game::VehiclePlayer::OnTriggerMission.Invoke(m.get());
         manager->MissionAccepted();
     }
+    // Missions are ordered by the remote order, not as built: found by name.
+    MissionData* Own() const {
+        for (const auto& m : manager->m_MissionData)
+            if (m->gameObject()->name() == "Own") return m.get();
+        return nullptr;
+    }
     void Ride(bool inCar) {
         auto* gm = game::GameManager::instance.get();
         gm->CurrentVehiclePlayer.reset(inCar ? engine::FindObjectOfType<game::VehiclePlayer>(true) : nullptr);
@@ -162,7 +168,7 @@ TEST_F(EnemyTest, TheMissionCompletes4Point5SecondsAfterTheThirdRamAfterTheReset
     engine_.RunUntil([&] { return completed > 0; }, 1000);
     EXPECT_NEAR(engine::Time::time - died, 4.5, 0.05);
     EXPECT_EQ(completed, 1);
-    EXPECT_FALSE(manager->m_MissionData[0]->m_TargetTransform->gameObject()->activeSelf());
+    EXPECT_FALSE(Own()->m_TargetTransform->gameObject()->activeSelf());
     EXPECT_EQ(enemy->hitCount, 3);
     EXPECT_FLOAT_EQ(enemy->currentHealth, 100.0f);
     EXPECT_FLOAT_EQ(enemy->m_HealthBar->fillAmount, 1.0f);
@@ -309,7 +315,7 @@ TEST_F(EscortTest, LeftTooFarBehindTheEscortFailsOnceAndPutsTheCarBack) {
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(CountLogs(engine::LogType::Error, "LevelFailed"), 1u);
     EXPECT_FALSE(car->activeSelf());
-    EXPECT_FALSE(manager->m_MissionData[0]->m_TargetTransform->gameObject()->activeSelf());
+    EXPECT_FALSE(Own()->m_TargetTransform->gameObject()->activeSelf());
     EXPECT_EQ(mover->currentWaypointIndex, 0);
     EXPECT_NEAR(car->transform()->localPosition().z, 10.0f, 1e-4f);
 }
@@ -410,7 +416,7 @@ TEST_F(HelpTest, TheHelicopterPicksTheBoxUpOnceUntilTheMissionObjectIsShownAgain
     EXPECT_FALSE(help->m_PositionBox->activeSelf());
 
     // The mission's reset puts the box home; the next start opens the pick-up at the box's start.
-    MissionData* mission = manager->m_MissionData[0].get();
+    MissionData* mission = Own();
     mission->MedicalBox = help->m_MedicationBox;
     mission->MedicalBoxDefaultParent.reset(Find("BoxHome")->transform());
     manager->ResetMission();
@@ -450,6 +456,18 @@ TEST_F(HelpTest, ASelfHidingObjectShownAgainGetsItsWholeDuration) {
     EXPECT_TRUE(sign->activeSelf());
     engine_.RunSeconds(1.1f);
     EXPECT_FALSE(sign->activeSelf());
+}
+
+TEST_F(HelpTest, AFailureLeavesThePickUpAsItIsAndPaysNothingAfter) {
+    trigger->OnTriggerEnter(Of("Helicopter"));
+    GameObject* target = Own()->m_TargetTransform->gameObject();
+    ASSERT_TRUE(target->activeSelf()) << manager->missionRunning;
+    manager->MissionFailed();
+    EXPECT_TRUE(target->activeSelf());
+    EXPECT_TRUE(help->m_Destination->activeSelf());
+    EXPECT_EQ(help->m_MedicationBox->transform()->parent(), Find("Helicopter")->transform());
+    manager->MissionComplete();  // the destination reached after the time ran out
+    EXPECT_EQ(completed, 0);
 }
 
 // ---------------------------------------------------------------- thief and walker
@@ -528,6 +546,16 @@ TEST_F(ThiefTest, AWalkingThiefTurnsWithoutMovingAndAStoppedOneHoldsStill) {
     engine_.RunSeconds(1.0f);
     EXPECT_EQ(thief->transform()->position(), Vector3(0, 0, 0));
     EXPECT_EQ(thief->transform()->rotation(), held);
+}
+
+TEST_F(ThiefTest, AFailureLeavesTheThiefRunningAndCatchingHimPaysNothing) {
+    manager->MissionFailed();
+    EXPECT_TRUE(Own()->m_TargetTransform->gameObject()->activeSelf());
+    const Vector3 at = thief->transform()->position();
+    engine_.RunSeconds(1.0f);
+    EXPECT_NE(thief->transform()->position(), at);
+    manager->MissionComplete();
+    EXPECT_EQ(completed, 0);
 }
 
 TEST_F(ActorTest, TheWalkerWalksToHisTargetKneelsAndIsPutBackWhenHidden) {
