@@ -89,7 +89,8 @@ SCRIPTS = {
                ("thief_running.json", "MissionTargets/ThiefMission/ThiefTarget/Thief/CatchZone", "activeSelf", True),
                ("thief_caught.json", "MissionTargets/ThiefMission/ThiefTarget", "activeSelf", False),
                ("thief_caught.json", "MissionTargets/ThiefMission/ThiefTarget/Thief", "Thief.target", None),
-               ("thief_paid.json", "Canvas/MissionCompletePanel", "activeSelf", True)],
+               ("thief_paid.json", "Canvas/MissionCompletePanel", "activeSelf", True),
+               ("thief_paid.json", "Canvas/MissionCompletePanel/MissionReward", "Text.text", "200")],
         store={"Coins": 200}),
     "mission_escort": Script(
         never=[":FollowVehicle:Failed"],

@@ -93,7 +93,7 @@ TEST_F(CityActorsTest, TheCityHoldsItsActorsStreetLifeAndPhone) {
                              "VehicleVisibilityManager",
                              "MobileManager",
                              "RealTimeClockWithDate",
-                             "RewardedAdAdapter"})
+                             "RewardedAdAdapter", "UpdateLevelComplete"})
         EXPECT_NE(dump.find("\"" + std::string(type) + "\""), std::string::npos) << type;
     EXPECT_EQ(engine::FindObjectOfType<game::VehicleVisibilityManager>()->vehicles().size(), 6u);
     engine_.RunSeconds(0.5f);
