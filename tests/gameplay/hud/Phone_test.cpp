@@ -2,6 +2,8 @@
 // in the device's culture; the two button tints.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/DeviceClock.h"
 #include "engine/ui/UI.h"
 #include "gameplay/GameplayScene.h"
@@ -57,14 +59,18 @@ protected:
 
 TEST_F(PhoneTest, EachScreenButtonShowsThatScreenAloneAndThePhoneStaysOpen) {
     struct Case {
-        void (MobileManager::*show)();
+        std::function<void(MobileManager*)> show;
         int index;
     };
-    const Case cases[] = {{&MobileManager::ShowCarsScreen, 1},       {&MobileManager::ShowBikesScreen, 2},
-                          {&MobileManager::ShowHelicopterScreen, 3}, {&MobileManager::ShowRewardScreen, 4},
-                          {&MobileManager::ShowMissionScreen, 5},    {&MobileManager::ShowMainScreen, 0}};
+    const Case cases[] = {{[](MobileManager* m) { m->ShowCarsScreen(); }, 1},
+                          {[](MobileManager* m) { m->ShowBikesScreen(); }, 2},
+                          {[](MobileManager* m) { m->ShowHelicopterScreen(); }, 3},
+                          {[](MobileManager* m) { m->ShowRewardScreen(); }, 4},
+                          {[](MobileManager* m) { m->ShowMissionScreen(); }, 5},
+                          {[](MobileManager* m) { m->ShowMainScreen(); }, 0}};
+    ASSERT_NE(phone, nullptr);
     for (const Case& c : cases) {
-        (phone->*c.show)();
+        c.show(phone);
         std::vector<bool> want(6, false);
         want[static_cast<size_t>(c.index)] = true;
         EXPECT_EQ(Shown(), want) << c.index;
