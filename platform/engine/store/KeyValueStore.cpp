@@ -298,6 +298,10 @@ Opened TryOpen(const std::string& path) {
     rc = Query(db, "SELECT count(*) FROM sqlite_master",
                [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
     if (rc != SQLITE_OK) return failRc(rc, "cannot read");
+    // The file itself is writable (checked above), so a store that reads as read-only now says so in its
+    // header (a write version this SQLite does not know): every write would be refused, run after run.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return fail(Failure::NotAStore, "its header allows reading only (write version above 2)");
 
     std::string firstProblem;
     rc = Query(db, "PRAGMA integrity_check(1)", [&](sqlite3_stmt* s) { firstProblem = ColumnText(s, 0); });

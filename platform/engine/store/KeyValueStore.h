@@ -83,9 +83,10 @@ public:
     static constexpr const char* kFileName = "prefs.sqlite";
 
     // Creates DIR (with parents) if needed. A file there that is not a readable store (not SQLite, a
-    // format this SQLite refuses, another program's database, failing its integrity check) is renamed to
-    // prefs.sqlite.corrupt-<N> (never overwritten or deleted, and left without new files beside it),
-    // reported through Debug::LogError and *error, and a fresh store is started. Returns nullptr, with
+    // format this SQLite refuses, a header that allows reading only, another program's database, failing
+    // its integrity check) is renamed to prefs.sqlite.corrupt-<N> (never overwritten or deleted, and left
+    // without new files beside it), reported through Debug::LogError and *error, and a fresh store is
+    // started. Returns nullptr, with
     // *error naming the path, when the folder or file cannot be created, written or opened (or is locked);
     // in that case nothing on disk is touched.
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& dir, std::string* error);

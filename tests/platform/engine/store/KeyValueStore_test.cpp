@@ -575,6 +575,17 @@ void MakeStoreWithRows(const std::string& dir, int rows) {
         store->SetString("row" + std::to_string(i), std::string(100, 'a' + i % 26));
 }
 
+void SetByte(const std::string& file, std::streamoff at, unsigned char value) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(at);
+    f.put(static_cast<char>(value));
+}
+
+void MakeStoreWithHeaderByte(const std::string& dir, int rows, std::streamoff at, unsigned char value) {
+    MakeStoreWithRows(dir, rows);
+    SetByte(dir + "/prefs.sqlite", at, value);
+}
+
 const Unreadable kUnreadable[] = {
     {"garbage bytes",
      [](const std::string& dir) {
@@ -612,6 +623,12 @@ const Unreadable kUnreadable[] = {
          f.seekp(47);  // low byte of the header's schema format number; 1 to 4 are defined
          f.put('\x05');
      }},
+    // SQLite opens these read-only: every write of every run would be refused.
+    {"header write version 3", [](const std::string& dir) { MakeStoreWithHeaderByte(dir, 20, 18, 3); }},
+    {"header write version 5", [](const std::string& dir) { MakeStoreWithHeaderByte(dir, 20, 18, 5); }},
+    {"header write version 255", [](const std::string& dir) { MakeStoreWithHeaderByte(dir, 20, 18, 255); }},
+    {"empty store, header write version 3",
+     [](const std::string& dir) { MakeStoreWithHeaderByte(dir, 0, 18, 3); }},
     {"newer schema version",
      [](const std::string& dir) {
          MakeStoreWithRows(dir, 1);
