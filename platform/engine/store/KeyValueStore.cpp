@@ -410,6 +410,16 @@ bool KeepAside(const std::string& file, std::string* keptAs, std::string* why) {
     return false;
 }
 
+// The nearest of PATH and its parents that is a link to nothing; empty when there is none.
+std::string DanglingLinkIn(const fs::path& path) {
+    for (fs::path p = path; !p.empty(); p = p.parent_path()) {
+        std::error_code ec;
+        if (fs::is_symlink(fs::symlink_status(p, ec)) && !fs::exists(fs::status(p, ec))) return p.string();
+        if (p == p.parent_path()) break;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& dir, std::string* error) {
@@ -422,6 +432,12 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
     }
 
     std::error_code ec;
+    if (const std::string link = DanglingLinkIn(dir); !link.empty()) {
+        const fs::path target = fs::read_symlink(link, ec);
+        err = "prefs store: cannot create data folder '" + dir + "': '" + link + "' is a link to '" +
+              target.string() + "', which does not exist";
+        return nullptr;
+    }
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir, ec)) {
         err = "prefs store: cannot create data folder '" + dir +

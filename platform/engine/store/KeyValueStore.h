@@ -87,8 +87,8 @@ public:
     // its integrity check) is renamed to prefs.sqlite.corrupt-<N> (never overwritten or deleted, and left
     // without new files beside it), reported through Debug::LogError and *error, and a fresh store is
     // started. Returns nullptr, with
-    // *error naming the path, when the folder or file cannot be created, written or opened (or is locked);
-    // in that case nothing on disk is touched.
+    // *error naming the path, when the folder or file cannot be created, written or opened (or is locked,
+    // or the folder is a link to nothing); in that case nothing on disk is touched.
     static std::unique_ptr<SqliteKeyValueStore> Open(const std::string& dir, std::string* error);
 
     ~SqliteKeyValueStore() override;

@@ -923,6 +923,19 @@ TEST(SqliteKeyValueStoreTest, WriteThatDoesNotFitIsKeptAndLandsOnceThereIsRoom) 
     EXPECT_EQ(reopened->GetInt("coins", 0), 7);
 }
 
+TEST(SqliteKeyValueStoreTest, DanglingLinkAsTheDataFolderIsNamedAsSuch) {
+    TempDir tmp;
+    fs::create_symlink(tmp / "gone", tmp / "data");
+    for (const std::string& dir : {tmp / "data", tmp / "data/sub"}) {
+        SCOPED_TRACE(dir);
+        std::string error;
+        EXPECT_EQ(SqliteKeyValueStore::Open(dir, &error), nullptr);
+        EXPECT_NE(error.find("is a link to '" + tmp / "gone" + "', which does not exist"), std::string::npos)
+            << error;
+    }
+    EXPECT_FALSE(fs::exists(tmp / "gone"));
+}
+
 // ---- PlayerPrefs ---------------------------------------------------------------------------------------
 
 class PlayerPrefsTest : public ::testing::Test {
