@@ -1,7 +1,9 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,10 +173,26 @@ bool IsEnvironmental(int rc) {
 
 Failure Classify(int rc) { return IsEnvironmental(rc) ? Failure::Fatal : Failure::NotAStore; }
 
+// Little enough room left for PATH's folder (free space, or this process's file-size limit) that an I/O
+// error while writing there is most likely a lack of room: the error itself does not always say so.
+bool RoomIsShort(const std::string& path) {
+    constexpr unsigned long long kShort = 1 << 20;
+    const std::string dir = fs::path(path).parent_path().string();
+    struct statvfs st {};
+    if (::statvfs(dir.empty() ? "." : dir.c_str(), &st) == 0 &&
+        static_cast<unsigned long long>(st.f_bavail) * st.f_frsize < kShort)
+        return true;
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+           limit.rlim_cur < kShort;
+}
+
 // The disk (or the file-size limit, or a quota) has no room: the store is fine, only the writes wait.
-bool NoRoom(int rc, int systemErrno) {
-    return (rc & 0xff) == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT ||
-           systemErrno == EFBIG;
+bool NoRoom(sqlite3* db, int rc, const std::string& path) {
+    const int systemErrno = db ? sqlite3_system_errno(db) : 0;
+    if ((rc & 0xff) == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT || systemErrno == EFBIG)
+        return true;
+    return (rc & 0xff) == SQLITE_IOERR && RoomIsShort(path);
 }
 
 std::string Describe(sqlite3* db, int rc) {
@@ -302,7 +320,7 @@ Opened TryOpen(const std::string& path, bool exclusive) {
         return f;
     };
     auto failRc = [&](int rc, const char* what) {
-        const bool noRoom = NoRoom(rc, db ? sqlite3_system_errno(db) : 0);
+        const bool noRoom = NoRoom(db, rc, path);
         return fail(Classify(rc), std::string(what) + ": " + Describe(db, rc), noRoom);
     };
 
@@ -372,7 +390,7 @@ Opened TryOpen(const std::string& path, bool exclusive) {
         rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             std::string reason = "cannot create store: " + Describe(db, rc);
-            const bool noRoom = NoRoom(rc, sqlite3_system_errno(db));
+            const bool noRoom = NoRoom(db, rc, path);
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return fail(Failure::Fatal, std::move(reason), noRoom);
         }
@@ -468,11 +486,15 @@ bool ReadWithoutWriting(const std::string& path, StoredMap* values, std::string*
     uri += "?immutable=1";
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    int appId = 0;
+    int appId = 0, objects = 0;
     if (rc == SQLITE_OK)
         rc = Query(db, "PRAGMA application_id", [&](sqlite3_stmt* st) { appId = sqlite3_column_int(st, 0); });
-    if (rc == SQLITE_OK && appId != kApplicationId) rc = SQLITE_NOTADB;
     if (rc == SQLITE_OK)
+        rc = Query(db, "SELECT count(*) FROM sqlite_master",
+                   [&](sqlite3_stmt* st) { objects = sqlite3_column_int(st, 0); });
+    const bool fresh = appId == 0 && objects == 0;  // a start that had no room to create the table
+    if (rc == SQLITE_OK && !fresh && appId != kApplicationId) rc = SQLITE_NOTADB;
+    if (rc == SQLITE_OK && !fresh)
         rc = Query(db, "SELECT key, type, value FROM prefs", [&](sqlite3_stmt* st) {
             if (auto v = Decode(ColumnText(st, 1), st, 2))
                 values->insert_or_assign(ColumnText(st, 0), std::move(*v));
@@ -551,7 +573,7 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
         std::string why;
         if (ReadWithoutWriting(path, &values, &why)) {
             const std::string msg =
-                "prefs store '" + path + "': no room on the disk (" + opened.reason +
+                "prefs store '" + path + "': no room to write (" + opened.reason +
                 "); the game keeps its writes in memory and saves them once there is room";
             err = err.empty() ? msg : err + "; then " + msg;
             Debug::LogError(msg);
@@ -648,7 +670,7 @@ bool SqliteKeyValueStore::FlushPending(bool attach) {
             continue;
         }
         // The log may be what holds the last free bytes: fold it back once and try again.
-        if (!folded && NoRoom(rc, sqlite3_system_errno(db_))) {
+        if (!folded && NoRoom(db_, rc, path_)) {
             folded = true;
             std::string ignored;
             if (FoldLog(db_, &ignored)) continue;
