@@ -1,5 +1,7 @@
 #include "services/mobileads/SimulatedDefaultPreferences.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +10,16 @@
 #include "engine/core/Debug.h"
 
 namespace platform {
+namespace {
+
+// Read as it is written: a number that does not fit is refused, never wrapped.
+bool FitsInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+    const auto v = value.get<std::int64_t>();
+    return v >= INT_MIN && v <= INT_MAX;
+}
+
+}  // namespace
 
 // A key of the other type reads as absent, as on the platform.
 std::optional<std::string> SimulatedDefaultPreferences::GetString(std::string_view key) const {
@@ -60,9 +72,14 @@ bool SimulatedDefaultPreferences::PersistTo(std::string path, std::string* error
         for (const auto& [key, value] : doc.items()) {
             if (value.is_string())
                 loaded[key] = value.get<std::string>();
-            else if (value.is_number_integer())
+            else if (value.is_number_integer() && FitsInt(value))
                 loaded[key] = value.get<int>();
-            else {
+            else if (value.is_number_integer()) {
+                *error = path + ": '" + key + "' is " + value.dump() +
+                         ", outside the range of a whole number (" + std::to_string(INT_MIN) + " to " +
+                         std::to_string(INT_MAX) + ")";
+                return false;
+            } else {
                 *error = path + ": '" + key + "' is neither a text nor a whole number";
                 return false;
             }

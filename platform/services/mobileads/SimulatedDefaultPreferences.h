@@ -26,7 +26,9 @@ public:
     void Clear();
 
     // Reads the file (a missing one is an empty store) and keeps every later change there. False
-    // with an error naming the file when it cannot be read; the store then stays in memory only.
+    // with an error naming the file when it cannot be read or is malformed (not an object, a value
+    // neither text nor a whole number, a number outside int's range); the store then stays in memory
+    // only and the file is left as it is.
     bool PersistTo(std::string path, std::string* error);
 
 private:
