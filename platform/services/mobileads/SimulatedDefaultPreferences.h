@@ -1,7 +1,8 @@
 #pragma once
 // The platform's default preferences, written by the consent stand-in (and by tests). In memory, or
 // kept in a file of their own (never the saved progress): each change rewrites it whole, through a
-// temporary file and a rename, so a run killed mid-write leaves the old file or the new one.
+// fresh temporary file (never an existing name, never through a link) and a rename, so a run killed
+// mid-write leaves the old file or the new one.
 // Thread-safe.
 #include <map>
 #include <string>

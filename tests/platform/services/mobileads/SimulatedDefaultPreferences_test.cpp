@@ -68,4 +68,41 @@ TEST_F(DefaultPreferencesFile, NumbersOutsideTheRangeOfAnIntAreRefusedNotWrapped
     }
 }
 
+TEST_F(DefaultPreferencesFile, ALinkPlantedBesideTheFileNeverRedirectsTheRewrite) {
+    const std::string saved = "the player's saved progress";
+    std::ofstream(dir / "prefs.sqlite") << saved;
+    // Every name a rewrite might be tempted to use, pointing at the saved progress.
+    for (const char* name :
+         {"default_preferences.json.tmp", "default_preferences.json.new", "default_preferences.json~"})
+        fs::create_symlink(dir / "prefs.sqlite", dir / name);
+
+    SimulatedDefaultPreferences prefs;
+    std::string error;
+    ASSERT_TRUE(prefs.PersistTo(file, &error)) << error;
+    prefs.SetInt("IABTCF_gdprApplies", 1);
+    prefs.SetString("IABTCF_PurposeConsents", "1111111111");
+
+    EXPECT_EQ(Read(dir / "prefs.sqlite"), saved);
+    SimulatedDefaultPreferences again;
+    ASSERT_TRUE(again.PersistTo(file, &error)) << error;
+    EXPECT_EQ(again.GetInt("IABTCF_gdprApplies"), 1);
+    EXPECT_EQ(again.GetString("IABTCF_PurposeConsents"), "1111111111");
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"default_preferences.json", "default_preferences.json.new",
+                                                 "default_preferences.json.tmp", "default_preferences.json~",
+                                                 "prefs.sqlite"}))
+        << "a temporary file was left behind";
+}
+
+TEST_F(DefaultPreferencesFile, TheFileItselfALinkIsRefusedAndItsTargetLeftAlone) {
+    const std::string saved = "the player's saved progress";
+    std::ofstream(dir / "prefs.sqlite") << saved;
+    fs::create_symlink(dir / "prefs.sqlite", file);
+    SimulatedDefaultPreferences prefs;
+    std::string error;
+    EXPECT_FALSE(prefs.PersistTo(file, &error));
+    prefs.SetInt("IABTCF_gdprApplies", 1);
+    EXPECT_EQ(Read(dir / "prefs.sqlite"), saved);
+}
+
 }  // namespace
