@@ -750,11 +750,13 @@ TEST(SqliteKeyValueStoreTest, ReadOnlyFolderOrFileIsReportedByPath) {
     const Case cases[] = {
         {"read-only empty folder", false, rx, fs::perms::none},
         {"read-only file", true, fs::perms::owner_all, fs::perms::owner_read},
+        // A writable store in a folder that is not: still the environment, not the file's header.
+        {"read-only folder with a store", true, rx, fs::perms::owner_read | fs::perms::owner_write},
     };
     WithoutPrivileges([&](const std::string& root) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            const std::string dir = root + "/" + (c.withStore ? "with-store" : "empty");
+            const std::string dir = root + "/case" + std::to_string(&c - cases);
             if (c.withStore) {
                 OpenClean(dir)->SetInt("coins", 8);
                 fs::permissions(dir + "/prefs.sqlite", c.filePerms);
