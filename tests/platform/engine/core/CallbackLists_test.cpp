@@ -29,6 +29,16 @@ public:
     void LateUpdate() override { g_log.push_back(gameObject()->name() + ".LateUpdate"); }
 };
 
+// Updates until told to fall back to the base Update, as a component with nothing left to do may.
+class Quitter final : public Component {
+public:
+    bool quit = false;
+    void Update() override {
+        g_log.push_back(gameObject()->name() + ".Update");
+        if (quit) Component::Update();
+    }
+};
+
 Ticker* Make(const char* name) { return GameObject::Create(name)->AddComponent<Ticker>(); }
 
 class CallbackListsTest : public ::testing::Test {
@@ -78,6 +88,21 @@ TEST_F(CallbackListsTest, ChangesDuringAWalkTakeEffectAsTheyHappen) {
     EXPECT_EQ(Frame(), (Strings{"A.Update", "B.Update", "D.Update", "A.LateUpdate", "B.LateUpdate",
                                 "D.LateUpdate"}));
     EXPECT_EQ(Frame(), (Strings{"A.Update", "D.Update", "A.LateUpdate", "D.LateUpdate"}));
+}
+
+TEST_F(CallbackListsTest, AComponentLeavesAListOnceItsBaseCallbackRunsAndNeverJoinsItAgain) {
+    Make("A");
+    auto* q = GameObject::Create("Q")->AddComponent<Quitter>();
+    Make("B");
+    EXPECT_EQ(Frame(), (Strings{"A.Start", "B.Start", "A.Update", "Q.Update", "B.Update", "A.LateUpdate",
+                                "B.LateUpdate"}));
+    q->quit = true;  // its last Update, then it is out of the list; its neighbours keep their order
+    EXPECT_EQ(Frame(), (Strings{"A.Update", "Q.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+    EXPECT_EQ(Frame(), (Strings{"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+    q->set_enabled(false);
+    q->set_enabled(true);
+    q->quit = false;
+    EXPECT_EQ(Frame(), (Strings{"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
 }
 
 }  // namespace
