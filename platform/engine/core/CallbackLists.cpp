@@ -11,7 +11,7 @@ constexpr std::uint8_t kListBits[CallbackLists::kCount] = {Component::kFixedUpda
                                                            Component::kLateUpdateBit};
 constexpr const char* kListNames[CallbackLists::kCount] = {"FixedUpdate", "Update", "LateUpdate"};
 // How far ahead a walk asks for the component it will call, so the call finds it in cache.
-constexpr size_t kPrefetchAhead = 16;
+constexpr size_t kPrefetchAhead = 64;
 
 template <int L>
 void Call(Component* c) {
