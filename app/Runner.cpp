@@ -12,10 +12,12 @@
 
 #include "HeadlessDriver.h"
 #include "SceneWatch.h"
+#include "SignalStop.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
 #include "ServiceStandIns.h"
 #include "WallClockDriver.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneDump.h"
 #include "engine/core/Application.h"
@@ -113,9 +115,32 @@ private:
     std::string path_;
 };
 
+// The frame driver as the run loop sees it: a stop signal closes the run like a closed window, and writes
+// the disk refused are tried again now and then, so they land as soon as it has room.
+class RunDriver final : public FrameDriver {
+public:
+    RunDriver(FrameDriver& inner, const SignalStop& signals, engine::SqliteKeyValueStore& store)
+        : inner_(inner), signals_(signals), store_(store) {}
+    std::string Mode() const override { return inner_.Mode(); }
+    void Step() override {
+        inner_.Step();
+        if (++frames_ % kRetryEveryFrames == 0 && store_.PendingWrites() != 0) store_.RetryPendingWrites();
+    }
+    bool CloseRequested() const override { return signals_.Received() != 0 || inner_.CloseRequested(); }
+
+private:
+    static constexpr long long kRetryEveryFrames = 30;
+    FrameDriver& inner_;
+    const SignalStop& signals_;
+    engine::SqliteKeyValueStore& store_;
+    long long frames_ = 0;
+};
+
 }  // namespace
 
 int Run(const RunnerOptions& opt) {
+    // First, before any thread starts: every thread then sees the same handlers.
+    SignalStop signals;
     std::string error, why;
     std::vector<ScriptCommand> script;
     if (!opt.script.empty()) {
@@ -193,6 +218,14 @@ int Run(const RunnerOptions& opt) {
         engine::Engine engine(std::move(eo));
         // Declared after the engine, so it goes first.
         ServiceStandIns services(engine, std::move(serviceSettings), opt.seed, headless);
+        // On screen the phone shows the player's own date and time. Headless runs keep the fixed virtual
+        // calendar, so that the same script gives the same dump; a `clock` line sets it.
+        if (!headless) engine::DeviceClock::UseSystem();
+        signals.SetCancel([&services] { services.CancelRequests(); });
+        struct CancelOff {
+            SignalStop& signals;
+            ~CancelOff() { signals.SetCancel(nullptr); }
+        } cancelOff{signals};
         if (!game::DeviceSettings::Install(engine::Content::Root(), &error)) return Error(error);
         platform::SimulatedConsentScreen::Options consent;
         consent.region = opt.consentRegion;
@@ -203,11 +236,12 @@ int Run(const RunnerOptions& opt) {
         platform::SimulatedConsentScreen::Install(engine, consent, &consentError);
         // An unreadable preferences file is left as it is; the run keeps its answers in memory.
         if (!consentError.empty()) std::cerr << "citypatrol: " << consentError << "\n";
-        std::unique_ptr<FrameDriver> driver;
+        std::unique_ptr<FrameDriver> frames;
         if (headless)
-            driver = std::make_unique<HeadlessDriver>(engine, services);
+            frames = std::make_unique<HeadlessDriver>(engine, services);
         else
-            driver = std::make_unique<WallClockDriver>(engine);
+            frames = std::make_unique<WallClockDriver>(engine);
+        auto driver = std::make_unique<RunDriver>(*frames, signals, *store);
         engine::trace::Emit("runner_start", {{"headless", headless},
                                              {"fps", opt.fps},
                                              {"seed", opt.seed},
@@ -219,13 +253,19 @@ int Run(const RunnerOptions& opt) {
         const double limit = opt.seconds >= 0 ? opt.seconds : (script.empty() ? 10.0 : -1.0);
         ScriptPlayer player(engine, *driver, services, scenes, opt.script, limit);
         exitCode = player.Run(script);
+        std::string reason = player.reason();
+        if (const int signal = signals.Received()) {
+            reason = "signal " + SignalStop::Name(signal);
+            exitCode = SignalStop::ExitCode(signal);
+        }
         if (opt.dumpScene) std::cout << engine::DumpScenes().dump(2) << "\n";
-        engine::trace::Emit("runner_stop", {{"frames", engine.frameCount()}, {"reason", player.reason()}});
+        engine::trace::Emit("runner_stop", {{"frames", engine.frameCount()}, {"reason", reason}});
         summary = driver->Mode() + (noDisplay ? " (no display)" : "") + ", " + std::to_string(scenes.loaded()) +
                   (scenes.loaded() == 1 ? " scene" : " scenes") + " loaded, " +
-                  std::to_string(engine.frameCount()) + " frames, stopped: " + player.reason();
+                  std::to_string(engine.frameCount()) + " frames, stopped: " + reason;
     }
     store->Save();
+    store.reset();  // says here, before the summary, if writes the disk refused could not be saved
     engine::trace::Close();
     // Last, after the game's own farewells.
     std::cerr << "citypatrol: " << summary << "\n";

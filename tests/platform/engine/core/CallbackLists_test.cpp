@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,7 +58,8 @@ TEST_F(CallbackListsTest, StartsComeInQueueOrderAndUpdatesInEnableOrder) {
     Make("B");
     a->set_enabled(false);
     a->set_enabled(true);  // enabled again before its Start: now after B in the lists
-    EXPECT_EQ(Frame(), (Strings{"A.Start", "B.Start", "B.Update", "A.Update", "B.LateUpdate", "A.LateUpdate"}));
+    EXPECT_EQ(Frame(),
+              (Strings{"A.Start", "B.Start", "B.Update", "A.Update", "B.LateUpdate", "A.LateUpdate"}));
     EXPECT_EQ(Frame(), (Strings{"B.Update", "A.Update", "B.LateUpdate", "A.LateUpdate"}));
 
     a->set_enabled(false);
@@ -85,8 +87,8 @@ TEST_F(CallbackListsTest, ChangesDuringAWalkTakeEffectAsTheyHappen) {
 
     // B destroys itself: its LateUpdate of this frame still comes, then it is gone.
     b->onUpdate = [&] { Destroy(b); };
-    EXPECT_EQ(Frame(), (Strings{"A.Update", "B.Update", "D.Update", "A.LateUpdate", "B.LateUpdate",
-                                "D.LateUpdate"}));
+    EXPECT_EQ(Frame(),
+              (Strings{"A.Update", "B.Update", "D.Update", "A.LateUpdate", "B.LateUpdate", "D.LateUpdate"}));
     EXPECT_EQ(Frame(), (Strings{"A.Update", "D.Update", "A.LateUpdate", "D.LateUpdate"}));
 }
 
@@ -103,6 +105,27 @@ TEST_F(CallbackListsTest, AComponentLeavesAListOnceItsBaseCallbackRunsAndNeverJo
     q->set_enabled(true);
     q->quit = false;
     EXPECT_EQ(Frame(), (Strings{"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+}
+
+// The walk looks a little way ahead of the component it calls; an entry removed there is skipped, and
+// never read as a component (the sanitizer build of the city run caught that).
+TEST_F(CallbackListsTest, AComponentDisabledJustAheadOfTheWalkIsSkipped) {
+    std::vector<Ticker*> t;
+    for (int i = 0; i < 100; ++i) t.push_back(Make(("T" + std::to_string(i)).c_str()));
+    engine.StepFrame();
+    for (const int gone : {1, 65, 66, 81}) t[static_cast<std::size_t>(gone)]->set_enabled(false);
+    t[0]->onUpdate = [&] {
+        t[2]->set_enabled(false);
+        t[67]->set_enabled(false);
+    };
+    const Strings frame = Frame();
+    int updates = 0;
+    for (const std::string& line : frame)
+        if (line.ends_with(".Update")) ++updates;
+    EXPECT_EQ(updates, 94);
+    for (const char* gone :
+         {"T1.Update", "T2.Update", "T65.Update", "T66.Update", "T67.Update", "T81.Update"})
+        EXPECT_EQ(std::count(frame.begin(), frame.end(), gone), 0) << gone;
 }
 
 }  // namespace
