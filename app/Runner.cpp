@@ -213,12 +213,13 @@ int Run(const RunnerOptions& opt) {
                                              {"seed", opt.seed},
                                              {"version", engine::Application::version},
                                              {"content", engine::Content::Root()}});
+        const double limit = opt.seconds >= 0 ? opt.seconds : (script.empty() ? 10.0 : -1.0);
+        ScriptPlayer player(engine, *driver, services, scenes, opt.script, limit);
+        const size_t saved = player.SaveBeforeFirstFrame(script);
         if (!engine.Boot(0)) return Error("the boot scene failed to load");
         // The boot scene asks for its next scene as it wakes; a later request in the same frame wins.
         if (!opt.scene.empty()) engine::SceneManager::LoadScene(opt.scene);
-        const double limit = opt.seconds >= 0 ? opt.seconds : (script.empty() ? 10.0 : -1.0);
-        ScriptPlayer player(engine, *driver, services, scenes, opt.script, limit);
-        exitCode = player.Run(script);
+        exitCode = player.Run(script, saved);
         if (opt.dumpScene) std::cout << engine::DumpScenes().dump(2) << "\n";
         engine::trace::Emit("runner_stop", {{"frames", engine.frameCount()}, {"reason", player.reason()}});
         summary = driver->Mode() + (noDisplay ? " (no display)" : "") + ", " + std::to_string(scenes.loaded()) +

@@ -219,13 +219,20 @@ protected:
             {"name": "Boot", "file": "Boot.json"}, {"name": "Menu", "file": "Menu.json"},
             {"name": "Far", "file": "Far.json"}, {"name": "Broken", "file": "Broken.json"},
             {"name": "Fall", "file": "Fall.json"}, {"name": "Remote", "file": "Remote.json"},
-            {"name": "Loop", "file": "Loop.json"}]})");
+            {"name": "Loop", "file": "Loop.json"}, {"name": "Covered", "file": "Covered.json"}]})");
         Write("scenes/Boot.json",
               R"({"objects": [{"name": "Bootstrap", "components": [{"type": "BootstrapLoader", "splashSceneName": "Menu"}]}]})");
         Write("scenes/Menu.json", R"({"objects": [{"name": "Canvas", "children": [
             {"name": "Play", "components": [{"type": "Button"}]},
             {"name": "Volume", "components": [{"type": "Slider"}]},
-            {"name": "Label", "components": [{"type": "Text", "text": "hello"}]}]}]})");
+            {"name": "Label", "components": [{"type": "Text", "text": "hello"}]},
+            {"name": "Off", "active": false, "components": [{"type": "Button"}]},
+            {"name": "Dim", "components": [{"type": "Button", "interactable": false}]}]}]})");
+        Write("scenes/Covered.json", R"({"objects": [
+            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Under", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]},
+            {"name": "Ad", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                "sizeDelta": [0, 0]}, {"type": "Canvas", "sortingOrder": 30000}, {"type": "Image"}]}]})");
         Write("scenes/Far.json", R"({"objects": []})");
         Write("scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})");
         Write("scenes/Fall.json", R"({"objects": [{"name": "Ball", "position": [0, 100, 0], "components": [
@@ -278,6 +285,11 @@ TEST_F(RunnerFixture, ScriptLinesThatCannotBeCarriedOut) {
         {"wait-scene Menu 1\ntap Canvas/Label\n", 3, "s.txt:2: object 'Canvas/Label' has no Button to tap"},
         {"wait-scene Menu 1\nslider Canvas/Play 0.5\n", 3, "s.txt:2: object 'Canvas/Play' has no Slider to set"},
         {"wait-scene Menu 1\ntap Canvas/Nowhere\n", 3, "s.txt:2: no object 'Canvas/Nowhere'"},
+        {"wait-scene Menu 1\ntap Canvas/Pley\n", 3, "no object 'Canvas/Pley' (did you mean 'Canvas/Play'?)"},
+        // Only what a player could press.
+        {"wait-scene Menu 1\ntap Canvas/Off\n", 3, "s.txt:2: tap 'Canvas/Off': 'Canvas/Off' is inactive"},
+        {"wait-scene Menu 1\ntap Canvas/Dim\n", 3, "s.txt:2: tap 'Canvas/Dim': not interactable"},
+        {"load Covered\nwait-scene Covered 1\ntap Canvas/Under\n", 3, "s.txt:3: tap 'Canvas/Under': covered by 'Ad'"},
         {"wait-scene Far 0.5\n", 3, "s.txt:1: wait-scene: scene 'Far' not loaded after 0.5 s (active scene: 'Menu')"},
         {"dump /no-such-folder/d.json\n", 3, "s.txt:1: dump: cannot write '/no-such-folder/d.json': "
                                                             "No such file or directory"},
