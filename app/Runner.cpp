@@ -1,6 +1,7 @@
 #include "Runner.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,8 @@
 #include <memory>
 #include <sstream>
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "HeadlessDriver.h"
 #include "SceneWatch.h"
@@ -112,6 +115,13 @@ public:
 private:
     std::string path_;
 };
+
+// Game time for the summary, to a tenth of a second.
+std::string GameSeconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", s);
+    return text;
+}
 
 }  // namespace
 
@@ -220,11 +230,14 @@ int Run(const RunnerOptions& opt) {
         // The boot scene asks for its next scene as it wakes; a later request in the same frame wins.
         if (!opt.scene.empty()) engine::SceneManager::LoadScene(opt.scene);
         exitCode = player.Run(script, saved);
-        if (opt.dumpScene) std::cout << engine::DumpScenes().dump(2) << "\n";
+        // JSON Lines: one document a line, so stdout always parses line by line.
+        if (opt.dumpScene) std::cout << engine::DumpScenes().dump() << "\n";
         engine::trace::Emit("runner_stop", {{"frames", engine.frameCount()}, {"reason", player.reason()}});
         summary = driver->Mode() + (noDisplay ? " (no display)" : "") + ", " + std::to_string(scenes.loaded()) +
                   (scenes.loaded() == 1 ? " scene" : " scenes") + " loaded, " +
-                  std::to_string(engine.frameCount()) + " frames, stopped: " + player.reason();
+                  std::to_string(engine.frameCount()) + " frames, " + GameSeconds(engine.gameTime()) + ", ended in " +
+                  nlohmann::json(engine.activeScene() ? engine.activeScene()->name() : std::string()).dump() +
+                  ", stopped: " + player.reason();
     }
     store->Save();
     engine::trace::Close();

@@ -276,11 +276,12 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
             break;
         }
         case ScriptCommand::Kind::Dump: {
-            const std::string text = engine::DumpScenes().dump(2) + "\n";
             if (c.target.empty()) {
-                std::cout << text << std::flush;
+                // One line, as --dump-scene: stdout stays JSON Lines.
+                std::cout << engine::DumpScenes().dump() << "\n" << std::flush;
                 break;
             }
+            const std::string text = engine::DumpScenes().dump(2) + "\n";
             std::ofstream out(c.target, std::ios::out | std::ios::trunc);
             const int why = errno;
             if (!out) return Fail(c, "dump: cannot write '" + c.target + "': " + std::strerror(why));

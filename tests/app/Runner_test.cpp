@@ -83,6 +83,8 @@ TEST_F(RunnerProcess, DumpSceneListsTheLiveTree) {
     auto dump = nlohmann::json::parse(out);
     ASSERT_TRUE(dump.is_array());
     EXPECT_EQ(dump[0]["scene"], "Splash");
+    // JSON Lines: the document is one line.
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out.substr(0, 200);
 }
 
 TEST_F(RunnerProcess, BadScriptLineFailsWithItsNumber) {
@@ -266,7 +268,8 @@ TEST_F(RunnerFixture, SceneFlagHandsOverFromBoot) {
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(loads[0]["name"], "Boot");
     EXPECT_EQ(loads[1]["name"], "Far");
-    EXPECT_EQ(LastLine(), "citypatrol: headless, 2 scenes loaded, 6 frames, stopped: time limit of 0.1 s");
+    EXPECT_EQ(LastLine(), "citypatrol: headless, 2 scenes loaded, 6 frames, 0.1 s, ended in \"Far\", "
+                         "stopped: time limit of 0.1 s");
 }
 
 TEST_F(RunnerFixture, AnUnknownSceneListsTheBuild) {
@@ -329,7 +332,7 @@ TEST_F(RunnerFixture, ScriptDrivesScenesAndTracesEveryInput) {
     EXPECT_NE(Read(dir / "t.jsonl").find(R"("frame":1,"kind":"input","name":"w","t":0.016666668})"),
               std::string::npos)
         << Read(dir / "t.jsonl");
-    EXPECT_NE(LastLine().find("stopped: quit on line 13"), std::string::npos) << LastLine();
+    EXPECT_NE(LastLine().find(", ended in \"Far\", stopped: quit on line 13"), std::string::npos) << LastLine();
 }
 
 TEST_F(RunnerFixture, TheDumpShowsABodysVelocity) {
@@ -384,7 +387,8 @@ TEST_F(RunnerFixture, WithoutADisplayItRunsHeadless) {
               0)
         << Err();
     EXPECT_NE(Err().find("no display (DISPLAY and WAYLAND_DISPLAY unset): running headless"), std::string::npos);
-    EXPECT_EQ(LastLine(), "citypatrol: headless (no display), 2 scenes loaded, 6 frames, stopped: time limit of 0.1 s");
+    EXPECT_EQ(LastLine(), "citypatrol: headless (no display), 2 scenes loaded, 6 frames, 0.1 s, ended in \"Menu\", "
+                         "stopped: time limit of 0.1 s");
 }
 
 // A store file SQLite opens but refuses is kept aside byte for byte; the run starts afresh and says so.
