@@ -269,10 +269,17 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
                 return s ? s->name() : std::string();
             };
             const double end = engine_.realTime() + c.number - 1e-9;
-            while (active() != c.target && !Stopped() && engine_.realTime() < end) Step();
+            bool switched = false;
+            while (active() != c.target && !Stopped() && engine_.realTime() < end) {
+                Step();
+                switched = true;
+            }
             if (active() != c.target && !Stopped())
                 return Fail(c, "wait-scene: scene '" + c.target + "' not loaded after " + Seconds(c.number) +
                                    " (active scene: '" + active() + "')");
+            // The switch happened at the end of the last frame: one more runs every Start and the
+            // first Update, so the next line meets a scene that is ready.
+            if (switched && !Stopped()) Step();
             break;
         }
         case ScriptCommand::Kind::Dump: {

@@ -200,6 +200,22 @@ TEST_F(RunnerProcess, AnInstalledGameFindsItsContentBesideIt) {
     EXPECT_EQ(Trace("scene_loaded").size(), 2u);
 }
 
+// wait-scene returns once the scene has run a whole frame: a tap on the next line meets its
+// handlers, and the day's reward is paid, not spent unpaid.
+TEST_F(RunnerProcess, ATapRightAfterWaitSceneReachesAReadyScene) {
+    std::ofstream(dir / "s.txt") << "save Coins 7\nwait-scene Menu 10\ntap Canvas/MainMenuPanel/DailyRewardButton\nquit\n";
+    ASSERT_EQ(Run("--scene Menu --script " + (dir / "s.txt").string() + " --trace " + (dir / "t.jsonl").string()), 0)
+        << Err();
+    ASSERT_EQ(Trace("daily_reward_claim").size(), 1u);
+    std::vector<nlohmann::json> coins;
+    for (auto& r : Trace("store_write"))
+        if (r["key"] == "Coins") coins.push_back(r["value"]);
+    // The saved 7 was in place before the first frame, and the reward adds to it.
+    ASSERT_FALSE(coins.empty());
+    EXPECT_EQ(coins.front(), 7);
+    EXPECT_EQ(coins.back(), 107);
+}
+
 TEST_F(RunnerProcess, UnknownFlagIsAnError) {
     EXPECT_EQ(Run("--turbo"), 2);
     EXPECT_NE(Read(dir / "err.txt").find("--turbo"), std::string::npos);
