@@ -116,10 +116,7 @@ void AdsManager::Awake() {
     FillEmptyUnitIds();
 }
 
-void AdsManager::Start() {
-    if (g_instance.get() != this) return;
-    ThreadDispatcher::Initialize();
-}
+void AdsManager::Start() { ThreadDispatcher::Initialize(); }
 
 void AdsManager::OnDestroy() {
     if (g_instance.get() == this) g_instance.reset();
