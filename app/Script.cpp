@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -171,7 +172,7 @@ const std::vector<CommandSpec>& Commands() {
              c.arg = l.w[2].text;
              return {};
          }},
-        {"app", "app background|foreground the player leaves or returns to the game", K::App,
+        {"app", "app background|foreground  the player leaves or returns to the game", K::App,
          [](const Line& l, ScriptCommand& c) -> std::string {
              if (l.w.size() != 2 || (l.w[1].text != "background" && l.w[1].text != "foreground"))
                  return "app takes background or foreground";
@@ -212,7 +213,7 @@ const std::vector<CommandSpec>& Commands() {
              return {};
          }},
         {"wait-scene",
-         "wait-scene SCENE [TIMEOUT] wait (TIMEOUT 0 to 10000000 s, default 60) for the scene's first whole "
+         "wait-scene SCENE [TIMEOUT]  wait (TIMEOUT 0 to 10000000 s, default 60) for the scene's first whole "
          "frame",
          K::WaitScene,
          [](const Line& l, ScriptCommand& c) -> std::string {
@@ -279,8 +280,18 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
 }
 
 std::string ScriptHelp() {
+    // Each usage is the form, two or more spaces, then what it does: the forms line up.
+    std::vector<std::pair<std::string, std::string>> rows;
+    size_t width = 0;
+    for (const auto& c : Commands()) {
+        const std::string u = c.usage;
+        const size_t gap = u.find("  ");
+        std::string form = u.substr(0, gap), what = u.substr(u.find_first_not_of(' ', gap));
+        width = std::max(width, form.size());
+        rows.emplace_back(std::move(form), std::move(what));
+    }
     std::string s;
-    for (const auto& c : Commands()) s += std::string("  ") + c.usage + "\n";
+    for (const auto& [form, what] : rows) s += "  " + form + std::string(width + 2 - form.size(), ' ') + what + "\n";
     return s;
 }
 
