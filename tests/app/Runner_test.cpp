@@ -345,7 +345,7 @@ TEST_F(RunnerFixture, ScriptDrivesScenesAndTracesEveryInput) {
     ASSERT_EQ(start.size(), 1u);
     EXPECT_EQ(start[0]["version"], "1.0.0");
     // Game time as the float it is, not the double it widens to.
-    EXPECT_NE(Read(dir / "t.jsonl").find(R"("frame":1,"kind":"input","name":"w","t":0.016666668})"),
+    EXPECT_NE(Read(dir / "t.jsonl").find(R"({"t":0.016666668,"frame":1,"kind":"input","action":"down","command":"key","name":"w"})"),
               std::string::npos)
         << Read(dir / "t.jsonl");
     EXPECT_NE(LastLine().find(", ended in \"Far\", stopped: quit on line 13"), std::string::npos) << LastLine();

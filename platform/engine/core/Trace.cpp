@@ -14,6 +14,7 @@ bool g_capturing = false;
 std::vector<nlohmann::json> g_captured;
 std::atomic<float> g_time{0.0f};
 std::atomic<long long> g_frame{0};
+std::atomic<double> g_realTime{-1.0};
 std::function<void(const nlohmann::json&)> g_listener;
 
 // Game values are floats held in doubles: print each as its float.
@@ -25,6 +26,17 @@ void ShortenFloats(nlohmann::json& j) {
     } else if (j.is_structured()) {
         for (auto& v : j) ShortenFloats(v);
     }
+}
+// t, frame and kind first, rt next, then the fields in name order.
+std::string Line(const nlohmann::json& rec) {
+    auto text = [](const nlohmann::json& v) { return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); };
+    std::string line = "{\"t\":" + text(rec["t"]) + ",\"frame\":" + text(rec["frame"]) + ",\"kind\":" + text(rec["kind"]);
+    if (auto rt = rec.find("rt"); rt != rec.end()) line += ",\"rt\":" + text(*rt);
+    for (auto& [k, v] : rec.items()) {
+        if (k == "t" || k == "frame" || k == "kind" || k == "rt") continue;
+        line += "," + text(nlohmann::json(k)) + ":" + text(v);
+    }
+    return line + "}";
 }
 }  // namespace
 
@@ -45,14 +57,17 @@ void Emit(std::string_view kind, nlohmann::json fields) {
     rec["t"] = g_time.load(std::memory_order_relaxed);
     rec["frame"] = g_frame.load(std::memory_order_relaxed);
     rec["kind"] = std::string(kind);
+    if (const double rt = g_realTime.load(std::memory_order_relaxed); rt >= 0.0)
+        rec["rt"] = static_cast<float>(rt);
     if (fields.is_object()) {
-        for (auto& [k, v] : fields.items()) rec[k] = v;
+        for (auto& [k, v] : fields.items())
+            if (k != "t" && k != "frame" && k != "kind") rec[k] = v;
     }
     ShortenFloats(rec);
     std::lock_guard lock(g_mutex);
     if (g_listener) g_listener(rec);
     if (g_file.is_open()) {
-        g_file << rec.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        g_file << Line(rec) << '\n';
         g_file.flush();
     }
     if (g_capturing) g_captured.push_back(std::move(rec));
@@ -97,9 +112,10 @@ void ClearCaptured() {
     g_captured.clear();
 }
 
-void SetClock(float gameTime, long long frame) {
+void SetClock(float gameTime, long long frame, double realTime) {
     g_time.store(gameTime, std::memory_order_relaxed);
     g_frame.store(frame, std::memory_order_relaxed);
+    g_realTime.store(realTime, std::memory_order_relaxed);
 }
 
 }  // namespace engine::trace

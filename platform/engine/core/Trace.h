@@ -10,8 +10,10 @@
 
 namespace engine::trace {
 
-// Every record gets "t" (game time), "frame" and "kind" added. A number that is a float prints as
-// the shortest text that reads back as the same float ("0.016666668").
+// Every record gets "t" (game time), "frame" and "kind" added, and "rt" (real time since start)
+// while game time stands still (time scale 0). A written line begins with t, frame and kind, then
+// rt, then the record's own fields by name. A number that is a float prints as the shortest text
+// that reads back as the same float ("0.016666668").
 void Emit(std::string_view kind, nlohmann::json fields = nlohmann::json::object());
 
 // Opens FILE for writing JSON lines; empty path closes it. Returns false when the file cannot be opened.
@@ -32,7 +34,8 @@ std::vector<nlohmann::json> Captured();
 std::vector<nlohmann::json> Captured(std::string_view kind);
 void ClearCaptured();
 
-// Set by the engine each frame so records carry game time and frame number.
-void SetClock(float gameTime, long long frame);
+// Set by the engine each frame so records carry game time and frame number; realTime >= 0 adds
+// "rt" (the engine gives it while the time scale is 0).
+void SetClock(float gameTime, long long frame, double realTime = -1.0);
 
 }  // namespace engine::trace
