@@ -61,6 +61,7 @@ private:
     platform::SteppedClock messagingClock_;
     platform::SteppedClock connectivityClock_;
     platform::SteppedClock remoteConfigClock_;
+    platform::SteppedClock bridgeClock_;
 };
 
 }  // namespace app

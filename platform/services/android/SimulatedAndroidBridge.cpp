@@ -26,7 +26,7 @@ const char* MethodOf(PublisherLogLevel level) {
 }  // namespace
 
 SimulatedAndroidBridge::SimulatedAndroidBridge(AndroidBridgeSettings settings)
-    : settings_(std::move(settings)), worker_("android-ui") {}
+    : settings_(std::move(settings)), worker_("android-ui", settings_.time) {}
 
 SimulatedAndroidBridge::~SimulatedAndroidBridge() { worker_.Stop(); }
 

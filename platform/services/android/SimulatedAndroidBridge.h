@@ -20,6 +20,8 @@ struct AndroidBridgeSettings {
     // What the permission prompt answers.
     bool grantPermissions = true;
     std::string advertisingId = "00000000-0000-0000-0000-000000000000";
+    // The bridge thread's clock; stepped in headless runs, so an answer falls due in a fixed frame.
+    SdkWorker::TimeMode time = SdkWorker::TimeMode::Real;
 };
 
 class SimulatedAndroidBridge final : public IAndroidBridge {
