@@ -16,6 +16,7 @@ std::atomic<float> g_time{0.0f};
 std::atomic<long long> g_frame{0};
 std::atomic<double> g_realTime{-1.0};
 std::function<void(const nlohmann::json&)> g_listener;
+thread_local std::vector<std::pair<std::string, nlohmann::json>> t_scoped;
 
 // Game values are floats held in doubles: print each as its float.
 void ShortenFloats(nlohmann::json& j) {
@@ -63,6 +64,8 @@ void Emit(std::string_view kind, nlohmann::json fields) {
         for (auto& [k, v] : fields.items())
             if (k != "t" && k != "frame" && k != "kind") rec[k] = v;
     }
+    for (const auto& [k, v] : t_scoped)
+        if (!rec.contains(k)) rec[k] = v;
     ShortenFloats(rec);
     std::lock_guard lock(g_mutex);
     if (g_listener) g_listener(rec);
@@ -72,6 +75,9 @@ void Emit(std::string_view kind, nlohmann::json fields) {
     }
     if (g_capturing) g_captured.push_back(std::move(rec));
 }
+
+ScopedField::ScopedField(std::string name, nlohmann::json value) { t_scoped.emplace_back(std::move(name), std::move(value)); }
+ScopedField::~ScopedField() { t_scoped.pop_back(); }
 
 bool OpenFile(const std::string& path) {
     std::lock_guard lock(g_mutex);

@@ -16,6 +16,16 @@ namespace engine::trace {
 // that reads back as the same float ("0.016666668").
 void Emit(std::string_view kind, nlohmann::json fields = nlohmann::json::object());
 
+// While one lives, every record emitted on this thread carries the field (unless it sets the same
+// name itself): a caller names what a lower layer's records are about ("placement" of an ad show).
+class ScopedField {
+public:
+    ScopedField(std::string name, nlohmann::json value);
+    ~ScopedField();
+    ScopedField(const ScopedField&) = delete;
+    ScopedField& operator=(const ScopedField&) = delete;
+};
+
 // Opens FILE for writing JSON lines; empty path closes it. Returns false when the file cannot be opened.
 bool OpenFile(const std::string& path);
 void Close();

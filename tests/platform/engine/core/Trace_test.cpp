@@ -48,5 +48,21 @@ TEST(TraceLines, BeginWithTimeFrameAndKindAndCarryRealTimeWhileGameTimeStands) {
     EXPECT_EQ(lines[2], R"({"t":0.5,"frame":3,"kind":"after"})");
 }
 
+TEST(TraceLines, AScopedFieldMarksTheRecordsEmittedWhileItLives) {
+    trace::StartCapture();
+    {
+        trace::ScopedField placement("placement", "LevelComplete");
+        trace::Emit("ad_show", {{"format", "Interstitial"}});
+        trace::Emit("own", {{"placement", "kept"}});
+    }
+    trace::Emit("after");
+    trace::StopCapture();
+    const auto records = trace::Captured();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0]["placement"], "LevelComplete");
+    EXPECT_EQ(records[1]["placement"], "kept");
+    EXPECT_FALSE(records[2].contains("placement"));
+}
+
 }  // namespace
 }  // namespace engine
