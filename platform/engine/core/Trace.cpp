@@ -31,13 +31,15 @@ void ShortenFloats(nlohmann::json& j) {
 // t, frame and kind first, rt next, then the fields in name order.
 std::string Line(const nlohmann::json& rec) {
     auto text = [](const nlohmann::json& v) { return v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); };
-    std::string line = "{\"t\":" + text(rec["t"]) + ",\"frame\":" + text(rec["frame"]) + ",\"kind\":" + text(rec["kind"]);
-    if (auto rt = rec.find("rt"); rt != rec.end()) line += ",\"rt\":" + text(*rt);
+    std::string line = "{\"t\":";
+    line.append(text(rec["t"])).append(",\"frame\":").append(text(rec["frame"]));
+    line.append(",\"kind\":").append(text(rec["kind"]));
+    if (auto rt = rec.find("rt"); rt != rec.end()) line.append(",\"rt\":").append(text(*rt));
     for (auto& [k, v] : rec.items()) {
         if (k == "t" || k == "frame" || k == "kind" || k == "rt") continue;
-        line += "," + text(nlohmann::json(k)) + ":" + text(v);
+        line.append(",").append(text(nlohmann::json(k))).append(":").append(text(v));
     }
-    return line + "}";
+    return line.append("}");
 }
 }  // namespace
 
