@@ -178,6 +178,9 @@ void Describe(CLI::App& cli, RunnerOptions& o, Raw& raw) {
     cli.add_option("--content", o.contentDir, "another content folder (scenes, prefabs, settings)")
         ->type_name("DIR")
         ->check(Rule([](const std::string& v) { return !v.empty(); }, "is not a folder name"));
+    cli.add_flag("-v,--verbose", o.verbose,
+                 "stderr shows the game's info lines too (by default warnings and errors only; the trace "
+                 "gets every line)");
     cli.add_flag("--dump-scene", o.dumpScene, "print the live object tree as JSON at the end");
     cli.add_flag("--list-components", o.listComponents, "print every registered component type and exit");
     cli.footer(Footer());

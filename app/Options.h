@@ -21,6 +21,7 @@ struct RunnerOptions {
     std::string contentDir;  // empty: the content shipped with the executable
     std::string scene;       // empty: boot hands over to the build's next scene
     int seed = 0;
+    bool verbose = false;  // stderr shows info lines too, not only warnings and errors
     bool dumpScene = false;
     bool listComponents = false;
     bool help = false;

@@ -135,6 +135,7 @@ int Run(const RunnerOptions& opt) {
     }
 
     engine::Debug::SetEcho(true);
+    engine::Debug::SetEchoMinimum(opt.verbose ? engine::LogType::Log : engine::LogType::Warning);
 
     const std::string contentDir = opt.contentDir.empty() ? DefaultContentDir() : opt.contentDir;
     std::error_code ec;
@@ -190,6 +191,7 @@ int Run(const RunnerOptions& opt) {
     if (!ServiceStandIns::LoadSettings(engine::Content::Root(), opt.network, opt.remoteConfig, &serviceSettings,
                                        &error))
         return Error(error);
+    serviceSettings.verbose = opt.verbose;
 
     engine::Engine::Options eo;
     eo.frameTime = 1.0f / static_cast<float>(opt.fps);

@@ -216,6 +216,17 @@ TEST_F(RunnerProcess, ATapRightAfterWaitSceneReachesAReadyScene) {
     EXPECT_EQ(coins.back(), 107);
 }
 
+// stderr shows warnings and errors; -v adds the info lines (the device log's messages among them).
+TEST_F(RunnerProcess, InfoLinesReachStderrOnlyWithVerbose) {
+    std::ofstream(dir / "s.txt") << "wait 1\ntap PolicyPanel(Clone)/AcceptBtn\nwait-scene Menu 12\nquit\n";
+    const std::string info = "[QNMonetization logMessage] Initializing Ads";
+    ASSERT_EQ(Run("--script " + (dir / "s.txt").string()), 0) << Err();
+    EXPECT_EQ(Err().find(info), std::string::npos) << Err();
+    fs::remove_all(dir / "data");  // a first launch again, with its policy panel
+    ASSERT_EQ(Run("-v --script " + (dir / "s.txt").string()), 0) << Err();
+    EXPECT_NE(Err().find(info), std::string::npos) << Err();
+}
+
 TEST_F(RunnerProcess, UnknownFlagIsAnError) {
     EXPECT_EQ(Run("--turbo"), 2);
     EXPECT_NE(Read(dir / "err.txt").find("--turbo"), std::string::npos);
