@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ContentCheck.h"
 #include "HeadlessDriver.h"
 #include "SceneWatch.h"
 #include "Script.h"
@@ -144,6 +145,7 @@ int Run(const RunnerOptions& opt) {
                      (fs::exists(contentDir, ec) ? "is not a folder" : std::strerror(ENOENT)));
     engine::Content::SetRoot(contentDir);
     if (!engine::Content::LoadProject(&error)) return Error(error);
+    if (opt.check) return CheckContent(std::cerr);
     // Scene names are known now: a name the build lacks is a bad flag or a bad line, not a run-time surprise.
     if (!opt.scene.empty() && engine::SceneManager::GetBuildIndexByName(opt.scene) < 0)
         return Error("--scene: no scene '" + opt.scene + "' in the build; it has " + BuildList());

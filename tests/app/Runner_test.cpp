@@ -306,6 +306,20 @@ TEST_F(RunnerFixture, AnUnknownSceneListsTheBuild) {
         << Err();
 }
 
+TEST_F(RunnerFixture, CheckReportsEveryBrokenSceneAndPrefab) {
+    Write("prefabs/Prefabs/Bad.json", R"({"name": "Bad", "components": [{"type": "Button", "nosuch": 1}]})");
+    EXPECT_EQ(Run("--content " + content.string() + " --check"), 2);
+    const std::string err = Err();
+    for (const char* broken : {"--check: scene 'Broken': ", "NoSuchType", "--check: scene 'Loop': ",
+                               "--check: prefab 'Prefabs/Self': ", "--check: prefab 'Prefabs/Bad': ", "nosuch"})
+        EXPECT_NE(err.find(broken), std::string::npos) << broken << "\n" << err;
+    for (const char* fine : {"scene 'Menu'", "scene 'Far'", "scene 'Fall'"})
+        EXPECT_EQ(err.find(fine), std::string::npos) << fine << "\n" << err;
+    EXPECT_NE(err.find("--check: 10 scenes and prefabs, 4 broken"), std::string::npos) << err;
+    // The shipped content builds whole.
+    EXPECT_EQ(Run("--check"), 0) << Err();
+}
+
 TEST_F(RunnerFixture, ScriptLinesThatCannotBeCarriedOut) {
     struct Case {
         const char* script;
