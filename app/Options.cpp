@@ -182,6 +182,12 @@ void Describe(CLI::App& cli, RunnerOptions& o, Raw& raw) {
                  "stderr shows the game's info lines too (by default warnings and errors only; the trace "
                  "gets every line)");
     cli.add_flag("--dump-scene", o.dumpScene, "print the live object tree as JSON at the end");
+    cli.add_option("--replay", o.replay,
+                   "play the inputs a trace recorded again, with its seed, flags and scene; the new trace "
+                   "equals it")
+        ->type_name("TRACE")
+        ->excludes("--script")
+        ->check(Rule([](const std::string& v) { return !v.empty(); }, "is not a file name"));
     cli.add_flag("--check", o.check,
                  "build every scene and prefab of the content, report each broken one (exit 2) and exit");
     cli.add_flag("--list-components", o.listComponents, "print every registered component type and exit");

@@ -24,7 +24,8 @@ struct RunnerOptions {
     bool verbose = false;  // stderr shows info lines too, not only warnings and errors
     bool dumpScene = false;
     bool listComponents = false;
-    bool check = false;  // build every scene and prefab, report the broken ones, and exit
+    bool check = false;
+    std::string replay;  // a trace whose inputs are played again  // build every scene and prefab, report the broken ones, and exit
     bool help = false;
     bool version = false;
 };

@@ -15,6 +15,7 @@
 
 #include "ContentCheck.h"
 #include "HeadlessDriver.h"
+#include "Replay.h"
 #include "SceneWatch.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
@@ -117,6 +118,15 @@ private:
     std::string path_;
 };
 
+const char* NetworkName(platform::NetworkMode m) {
+    switch (m) {
+        case platform::NetworkMode::Offline: return "offline";
+        case platform::NetworkMode::Probe: return "probe";
+        case platform::NetworkMode::Online: break;
+    }
+    return "online";
+}
+
 // Game time for the summary, to a tenth of a second.
 std::string GameSeconds(double s) {
     char text[32];
@@ -126,9 +136,15 @@ std::string GameSeconds(double s) {
 
 }  // namespace
 
-int Run(const RunnerOptions& opt) {
+int Run(const RunnerOptions& given) {
+    RunnerOptions opt = given;
     std::string error, why;
     std::vector<ScriptCommand> script;
+    Replay replay;
+    if (!opt.replay.empty()) {
+        if (!ReadReplay(opt.replay, &opt, &replay, &error)) return Error(error);
+        script = replay.script;
+    }
     if (!opt.script.empty()) {
         std::string text;
         if (!ReadTextFile(opt.script, &text, &why)) return Error("cannot read script '" + opt.script + "': " + why);
@@ -226,9 +242,16 @@ int Run(const RunnerOptions& opt) {
                                              {"fps", opt.fps},
                                              {"seed", opt.seed},
                                              {"version", engine::Application::version},
-                                             {"content", engine::Content::Root()}});
-        const double limit = opt.seconds >= 0 ? opt.seconds : (script.empty() ? 10.0 : -1.0);
-        ScriptPlayer player(engine, *driver, services, scenes, opt.script, limit);
+                                             {"content", engine::Content::Root()},
+                                             {"scene", opt.scene},
+                                             {"network", NetworkName(opt.network)},
+                                             {"remoteConfig", opt.remoteConfig},
+                                             {"consentRegion", opt.consentRegion == platform::ConsentRegion::EEA
+                                                                   ? "eea"
+                                                                   : "other"}});
+        const double limit =
+            opt.seconds >= 0 ? opt.seconds : (script.empty() && opt.replay.empty() ? 10.0 : -1.0);
+        ScriptPlayer player(engine, *driver, services, scenes, opt.replay.empty() ? opt.script : opt.replay, limit);
         const size_t saved = player.SaveBeforeFirstFrame(script);
         if (!engine.Boot(0)) return Error("the boot scene failed to load");
         // The boot scene asks for its next scene as it wakes; a later request in the same frame wins.
@@ -236,12 +259,14 @@ int Run(const RunnerOptions& opt) {
         exitCode = player.Run(script, saved);
         // JSON Lines: one document a line, so stdout always parses line by line.
         if (opt.dumpScene) std::cout << engine::DumpScenes().dump() << "\n";
-        engine::trace::Emit("runner_stop", {{"frames", engine.frameCount()}, {"reason", player.reason()}});
+        // A replay ends as the run it repeats did.
+        const std::string reason = opt.replay.empty() ? player.reason() : replay.reason;
+        engine::trace::Emit("runner_stop", {{"frames", engine.frameCount()}, {"reason", reason}});
         summary = driver->Mode() + (noDisplay ? " (no display)" : "") + ", " + std::to_string(scenes.loaded()) +
                   (scenes.loaded() == 1 ? " scene" : " scenes") + " loaded, " +
                   std::to_string(engine.frameCount()) + " frames, " + GameSeconds(engine.gameTime()) + ", ended in " +
                   nlohmann::json(engine.activeScene() ? engine.activeScene()->name() : std::string()).dump() +
-                  ", stopped: " + player.reason();
+                  ", stopped: " + reason;
     }
     store->Save();
     engine::trace::Close();

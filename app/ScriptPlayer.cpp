@@ -209,7 +209,11 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
             break;
         }
         case ScriptCommand::Kind::Save:
-            TraceInput("save", {{"key", c.target}, {"value", c.arg}});
+            TraceInput("save", {{"key", c.target},
+                                {"value", c.arg},
+                                {"type", c.valueType == ScriptCommand::ValueType::Int     ? "int"
+                                         : c.valueType == ScriptCommand::ValueType::Float ? "float"
+                                                                                          : "string"}});
             switch (c.valueType) {
                 case ScriptCommand::ValueType::Int:
                     engine::PlayerPrefs::SetInt(c.target, static_cast<int>(c.number));

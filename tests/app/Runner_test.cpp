@@ -227,6 +227,30 @@ TEST_F(RunnerProcess, InfoLinesReachStderrOnlyWithVerbose) {
     EXPECT_NE(Err().find(info), std::string::npos) << Err();
 }
 
+// A trace's inputs played again, with its seed and scene: the new trace equals the first.
+TEST_F(RunnerProcess, AReplayedTraceEqualsItsOriginal) {
+    std::ofstream(dir / "s.txt") << "save Coins 40\nwait-scene Menu 5\ntap Canvas/MainMenuPanel/SettingsButton\n"
+                                    "slider Canvas/SettingPanel/MusicSlider 0.3\nkey w press\naxis Vertical -0.5\n"
+                                    "touch 1 began 10 20\nwait 0.25\ntouch 1 ended 10 20\napp background\n"
+                                    "app foreground\nwait 0.5\nquit\n";
+    ASSERT_EQ(Run("--scene Menu --seed 7 --script " + (dir / "s.txt").string() + " --trace " +
+                  (dir / "a.jsonl").string()),
+              0)
+        << Err();
+    const std::string first = LastLine();
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(Run("--replay " + (dir / "a.jsonl").string() + " --trace " + (dir / "b.jsonl").string()), 0) << Err();
+    EXPECT_EQ(LastLine(), first);
+    const std::string a = Read(dir / "a.jsonl"), b = Read(dir / "b.jsonl");
+    EXPECT_NE(a.find(R"("seed":7)"), std::string::npos);
+    EXPECT_EQ(a, b);
+
+    std::ofstream(dir / "bad.jsonl") << "{\"t\":0}\nnot json\n";
+    EXPECT_EQ(Run("--replay " + (dir / "bad.jsonl").string()), 2);
+    EXPECT_NE(Err().find("bad.jsonl:2: not a trace record"), std::string::npos) << Err();
+    EXPECT_EQ(Run("--replay " + (dir / "a.jsonl").string() + " --script " + (dir / "s.txt").string()), 2);
+}
+
 TEST_F(RunnerProcess, UnknownFlagIsAnError) {
     EXPECT_EQ(Run("--turbo"), 2);
     EXPECT_NE(Read(dir / "err.txt").find("--turbo"), std::string::npos);
