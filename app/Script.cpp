@@ -145,11 +145,13 @@ const std::vector<CommandSpec>& Commands() {
              c.arg = l.w[2].text;
              return {};
          }},
-        {"axis", "axis NAME VALUE           set Horizontal or Vertical to VALUE (-1 to 1)", K::Axis,
+        {"axis", "axis NAME VALUE           set an axis (Horizontal, Vertical, JoystickHorizontal, JoystickVertical) to VALUE (-1 to 1)",
+         K::Axis,
          [](const Line& l, ScriptCommand& c) -> std::string {
              if (l.w.size() != 3) return "axis takes a name and a value";
              if (!IsAxisName(l.w[1].text))
-                 return "unknown axis '" + l.w[1].text + "' (Horizontal or Vertical)";
+                 return "unknown axis '" + l.w[1].text +
+                        "' (Horizontal, Vertical, JoystickHorizontal or JoystickVertical)";
              if (!ParseNumber(l.w[2].text, -1, 1, false, &c.number)) return "axis value must be from -1 to 1";
              c.target = l.w[1].text;
              return {};
