@@ -52,6 +52,9 @@ bool ToCommand(const nlohmann::json& r, ScriptCommand* c) {
                        : type == "float" ? ScriptCommand::ValueType::Float
                                          : ScriptCommand::ValueType::String;
         if (c->valueType != ScriptCommand::ValueType::String) c->number = std::stod(c->arg);
+    } else if (command == "clock") {
+        c->kind = Kind::Clock;
+        c->arg = str("at");
     } else if (command == "load") {
         c->kind = Kind::Load;
         c->target = str("scene");

@@ -17,10 +17,12 @@
 #include "HeadlessDriver.h"
 #include "Replay.h"
 #include "SceneWatch.h"
+#include "SignalStop.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
 #include "ServiceStandIns.h"
 #include "WallClockDriver.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneDump.h"
 #include "engine/core/Application.h"
@@ -134,9 +136,33 @@ std::string GameSeconds(double s) {
     return text;
 }
 
+
+// The frame driver as the run loop sees it: a stop signal closes the run like a closed window, and writes
+// the disk refused are tried again now and then, so they land as soon as it has room.
+class RunDriver final : public FrameDriver {
+public:
+    RunDriver(FrameDriver& inner, const SignalStop& signals, engine::SqliteKeyValueStore& store)
+        : inner_(inner), signals_(signals), store_(store) {}
+    std::string Mode() const override { return inner_.Mode(); }
+    void Step() override {
+        inner_.Step();
+        if (++frames_ % kRetryEveryFrames == 0 && store_.PendingWrites() != 0) store_.RetryPendingWrites();
+    }
+    bool CloseRequested() const override { return signals_.Received() != 0 || inner_.CloseRequested(); }
+
+private:
+    static constexpr long long kRetryEveryFrames = 30;
+    FrameDriver& inner_;
+    const SignalStop& signals_;
+    engine::SqliteKeyValueStore& store_;
+    long long frames_ = 0;
+};
+
 }  // namespace
 
 int Run(const RunnerOptions& given) {
+    // First, before any thread starts: every thread then sees the same handlers.
+    SignalStop signals;
     RunnerOptions opt = given;
     std::string error, why;
     std::vector<ScriptCommand> script;
@@ -223,6 +249,14 @@ int Run(const RunnerOptions& given) {
         engine::Engine engine(std::move(eo));
         // Declared after the engine, so it goes first.
         ServiceStandIns services(engine, std::move(serviceSettings), opt.seed, headless);
+        // On screen the phone shows the player's own date and time. Headless runs keep the fixed virtual
+        // calendar, so that the same script gives the same dump; a `clock` line sets it.
+        if (!headless) engine::DeviceClock::UseSystem();
+        signals.SetCancel([&services] { services.CancelRequests(); });
+        struct CancelOff {
+            SignalStop& signals;
+            ~CancelOff() { signals.SetCancel(nullptr); }
+        } cancelOff{signals};
         if (!game::DeviceSettings::Install(engine::Content::Root(), &error)) return Error(error);
         platform::SimulatedConsentScreen::Options consent;
         consent.region = opt.consentRegion;
@@ -233,11 +267,12 @@ int Run(const RunnerOptions& given) {
         platform::SimulatedConsentScreen::Install(engine, consent, &consentError);
         // An unreadable preferences file is left as it is; the run keeps its answers in memory.
         if (!consentError.empty()) std::cerr << "citypatrol: " << consentError << "\n";
-        std::unique_ptr<FrameDriver> driver;
+        std::unique_ptr<FrameDriver> frames;
         if (headless)
-            driver = std::make_unique<HeadlessDriver>(engine, services);
+            frames = std::make_unique<HeadlessDriver>(engine, services);
         else
-            driver = std::make_unique<WallClockDriver>(engine);
+            frames = std::make_unique<WallClockDriver>(engine);
+        auto driver = std::make_unique<RunDriver>(*frames, signals, *store);
         engine::trace::Emit("runner_start", {{"headless", headless},
                                              {"fps", opt.fps},
                                              {"seed", opt.seed},
@@ -257,10 +292,14 @@ int Run(const RunnerOptions& given) {
         // The boot scene asks for its next scene as it wakes; a later request in the same frame wins.
         if (!opt.scene.empty()) engine::SceneManager::LoadScene(opt.scene);
         exitCode = player.Run(script, saved);
+        // A replay ends as the run it repeats did.
+        std::string reason = opt.replay.empty() ? player.reason() : replay.reason;
+        if (const int signal = signals.Received()) {
+            reason = "signal " + SignalStop::Name(signal);
+            exitCode = SignalStop::ExitCode(signal);
+        }
         // JSON Lines: one document a line, so stdout always parses line by line.
         if (opt.dumpScene) std::cout << engine::DumpScenes().dump() << "\n";
-        // A replay ends as the run it repeats did.
-        const std::string reason = opt.replay.empty() ? player.reason() : replay.reason;
         engine::trace::Emit("runner_stop", {{"frames", engine.frameCount()}, {"reason", reason}});
         summary = driver->Mode() + (noDisplay ? " (no display)" : "") + ", " + std::to_string(scenes.loaded()) +
                   (scenes.loaded() == 1 ? " scene" : " scenes") + " loaded, " +
@@ -269,6 +308,7 @@ int Run(const RunnerOptions& given) {
                   ", stopped: " + reason;
     }
     store->Save();
+    store.reset();  // says here, before the summary, if writes the disk refused could not be saved
     engine::trace::Close();
     // Last, after the game's own farewells.
     std::cerr << "citypatrol: " << summary << "\n";

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "InputNames.h"
+#include "engine/core/DeviceClock.h"
 
 namespace app {
 namespace {
@@ -186,6 +187,15 @@ const std::vector<CommandSpec>& Commands() {
              if (l.w.size() != 2 || (l.w[1].text != "online" && l.w[1].text != "offline"))
                  return "network takes online or offline";
              c.arg = l.w[1].text;
+             return {};
+         }},
+        {"clock", "clock YYYY-MM-DD HH:MM:SS  set the device's local date and time from here on", K::Clock,
+         [](const Line& l, ScriptCommand& c) -> std::string {
+             // The device's local time from here on, so a run that shows dates is repeatable.
+             engine::LocalDateTime at;
+             if (l.w.size() != 3 || !engine::LocalDateTime::Parse(l.w[1].text + " " + l.w[2].text, &at))
+                 return "clock takes a local date and time, YYYY-MM-DD HH:MM:SS";
+             c.arg = l.w[1].text + " " + l.w[2].text;
              return {};
          }},
         {"save", "save KEY VALUE            write saved progress (a whole number, a number or text)", K::Save,

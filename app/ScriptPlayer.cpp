@@ -11,6 +11,7 @@
 #include "ServiceStandIns.h"
 #include "engine/content/SceneDump.h"
 #include "engine/core/Application.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -206,6 +207,13 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
             bool ok = s->UserSet(static_cast<float>(c.number));
             TraceInput("slider",
                        {{"path", c.target}, {"value", static_cast<float>(c.number)}, {"handled", ok}});
+            break;
+        }
+        case ScriptCommand::Kind::Clock: {
+            TraceInput("clock", {{"at", c.arg}});
+            engine::LocalDateTime at;
+            engine::LocalDateTime::Parse(c.arg, &at);
+            engine::DeviceClock::Set(at);
             break;
         }
         case ScriptCommand::Kind::Save:

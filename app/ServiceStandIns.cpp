@@ -76,4 +76,9 @@ void ServiceStandIns::AfterFrame(double realTime) {
     bridgeClock_.AdvanceTo(realTime, bridge_->Worker());
 }
 
+void ServiceStandIns::CancelRequests() {
+    connectivity_->Worker().Stop();
+    remoteConfig_->Worker().Stop();
+}
+
 }  // namespace app
