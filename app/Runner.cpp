@@ -10,12 +10,14 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "DesktopDriver.h"
 #include "HeadlessDriver.h"
 #include "SceneWatch.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
 #include "ServiceStandIns.h"
 #include "WallClockDriver.h"
+#include "desktop/Window.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneDump.h"
 #include "engine/core/Application.h"
@@ -159,6 +161,9 @@ int Run(const RunnerOptions& opt) {
     const bool noDisplay = !opt.headless && !HasDisplay();
     const bool headless = opt.headless || noDisplay;
     if (noDisplay) std::cerr << "citypatrol: no display (DISPLAY and WAYLAND_DISPLAY unset): running headless\n";
+    // A script is automation, in a window or not: its run keeps the virtual clock and stepped SDKs, so
+    // it plays the same game, frame for frame, as it does headless.
+    const bool stepped = headless || !script.empty();
 
     // A headless run is automation: it never reads or writes the player's saved progress by default.
     TemporaryFolder scratch;
@@ -185,29 +190,40 @@ int Run(const RunnerOptions& opt) {
     eo.frameTime = 1.0f / static_cast<float>(opt.fps);
     eo.seed = opt.seed;
     eo.store = store.get();
-    if (!headless) eo.clock = std::make_unique<engine::SystemClock>();
+    if (!stepped) eo.clock = std::make_unique<engine::SystemClock>();
     int exitCode = 0;
     std::string summary;
     {
         SceneWatch scenes;
         engine::Engine engine(std::move(eo));
         // Declared after the engine, so it goes first.
-        ServiceStandIns services(engine, std::move(serviceSettings), opt.seed, headless);
+        ServiceStandIns services(engine, std::move(serviceSettings), opt.seed, stepped);
         if (!game::DeviceSettings::Install(engine::Content::Root(), &error)) return Error(error);
         platform::SimulatedConsentScreen::Options consent;
         consent.region = opt.consentRegion;
         consent.dataDir = dataDir;
-        consent.headless = headless;
+        consent.headless = stepped;
         consent.seed = static_cast<std::uint64_t>(static_cast<std::uint32_t>(opt.seed)) + 1;
         std::string consentError;
         platform::SimulatedConsentScreen::Install(engine, consent, &consentError);
         // An unreadable preferences file is left as it is; the run keeps its answers in memory.
         if (!consentError.empty()) std::cerr << "citypatrol: " << consentError << "\n";
         std::unique_ptr<FrameDriver> driver;
-        if (headless)
+        if (headless) {
             driver = std::make_unique<HeadlessDriver>(engine, services);
-        else
-            driver = std::make_unique<WallClockDriver>(engine);
+        } else {
+            desktop::Window::Options wo;
+            wo.width = opt.windowWidth;
+            wo.height = opt.windowHeight;
+            wo.audioDir = engine::Content::Root() + "/audio";
+            // A display that gives no window (none there, no GL) still runs the game, undrawn.
+            if (auto window = desktop::Window::Open(wo, &why)) {
+                driver = std::make_unique<DesktopDriver>(engine, services, std::move(window), stepped);
+            } else {
+                std::cerr << "citypatrol: " << why << ": running without a window\n";
+                driver = std::make_unique<WallClockDriver>(engine, stepped ? &services : nullptr);
+            }
+        }
         engine::trace::Emit("runner_start", {{"headless", headless},
                                              {"fps", opt.fps},
                                              {"seed", opt.seed},
@@ -219,6 +235,12 @@ int Run(const RunnerOptions& opt) {
         const double limit = opt.seconds >= 0 ? opt.seconds : (script.empty() ? 10.0 : -1.0);
         ScriptPlayer player(engine, *driver, services, scenes, opt.script, limit);
         exitCode = player.Run(script);
+        if (!opt.screenshot.empty()) {
+            if (!driver->Draws())
+                std::cerr << "citypatrol: --screenshot: no window, nothing drawn\n";
+            else if (!driver->Screenshot(opt.screenshot, &why) && exitCode == 0)
+                exitCode = Error("--screenshot: " + why);
+        }
         if (opt.dumpScene) std::cout << engine::DumpScenes().dump(2) << "\n";
         engine::trace::Emit("runner_stop", {{"frames", engine.frameCount()}, {"reason", player.reason()}});
         summary = driver->Mode() + (noDisplay ? " (no display)" : "") + ", " + std::to_string(scenes.loaded()) +

@@ -146,6 +146,10 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
         } else if (cmd == "dump") {
             c.kind = ScriptCommand::Kind::Dump;
             c.target = Rest(line);
+        } else if (cmd == "screenshot") {
+            c.kind = ScriptCommand::Kind::Screenshot;
+            c.target = Rest(line);
+            if (c.target.empty()) return fail("screenshot takes a file name");
         } else if (cmd == "quit") {
             if (w.size() != 1) return fail("quit takes nothing");
             c.kind = ScriptCommand::Kind::Quit;
