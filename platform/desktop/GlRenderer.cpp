@@ -270,9 +270,10 @@ bool GlRenderer::Init(const std::string& fontPath, std::string* why) {
     return true;
 }
 
-const GlRenderer::TextTexture* GlRenderer::Text(const std::string& text, int px) {
+const GlRenderer::TextTexture* GlRenderer::Text(const std::string& text, int px, int wrap) {
     px = px < 6 ? 6 : (px > 160 ? 160 : px);
-    auto key = std::make_pair(text, px);
+    wrap = wrap < 0 ? 0 : wrap;
+    auto key = std::make_tuple(text, px, wrap);
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
@@ -280,7 +281,8 @@ const GlRenderer::TextTexture* GlRenderer::Text(const std::string& text, int px)
     TTF_Font*& font = fonts_[px];
     if (!font) font = TTF_OpenFont(fontPath_.c_str(), px);
     if (!font) return nullptr;
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(wrap));
     if (!s) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(s);
@@ -383,8 +385,10 @@ void GlRenderer::Draw(const SceneFrame& scene, const UiFrame& ui, int pw, int ph
             continue;
         }
         FlushUi(white_);
+        // Long texts wrap at their rect's width.
         const TextTexture* t =
-            Text(it.text, static_cast<int>(std::lround(static_cast<float>(it.fontSize) * toPixels)));
+            Text(it.text, static_cast<int>(std::lround(static_cast<float>(it.fontSize) * toPixels)),
+                 static_cast<int>(it.rect.width * toPixels));
         if (!t) continue;
         const float w = static_cast<float>(t->width) / toPixels, h = static_cast<float>(t->height) / toPixels;
         quad(it.rect.x + (it.rect.width - w) * 0.5f, it.rect.y + (it.rect.height - h) * 0.5f, w, h, it.color);

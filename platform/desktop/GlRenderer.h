@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -40,7 +41,7 @@ private:
         long long lastUsed = 0;
     };
     void BuildMesh(Mesh& m, const std::vector<float>& vertices, const std::vector<unsigned>& indices);
-    const TextTexture* Text(const std::string& text, int pixelSize);
+    const TextTexture* Text(const std::string& text, int pixelSize, int wrapPixels);
     void FlushUi(unsigned texture);
 
     unsigned meshProgram_ = 0, stripProgram_ = 0, uiProgram_ = 0;
@@ -49,7 +50,7 @@ private:
     std::vector<float> uiBatch_;
     std::map<int, TTF_Font*> fonts_;
     std::string fontPath_;
-    std::map<std::pair<std::string, int>, TextTexture> texts_;
+    std::map<std::tuple<std::string, int, int>, TextTexture> texts_;
     long long frame_ = 0;
     int drawCalls_ = 0;
 };

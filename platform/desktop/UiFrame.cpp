@@ -27,6 +27,18 @@ void Label(UiFrame& out, Rect r, Color c, const std::string& text, int size) {
     out.items.push_back({UiItem::Kind::Text, r, c, text, size});
 }
 
+// Dark on a light button, light on a dark one; small enough to fit the button's width.
+void NameLabel(UiFrame& out, const GameObject* g, Rect r, float alpha) {
+    const std::string label = LabelFromName(g->name());
+    const auto* img = g->GetComponent<engine::Image>();
+    const Color bg = img ? img->color : Color{0, 0, 0, 0};
+    const bool light = bg.a > 0.5f && 0.3f * bg.r + 0.59f * bg.g + 0.11f * bg.b > 0.7f;
+    const float byWidth = r.width * 0.9f / (0.62f * static_cast<float>(label.size() ? label.size() : 1));
+    const float size = std::clamp(std::min(r.height * 0.32f, byWidth), 12.0f, 40.0f);
+    Label(out, r, Faded(light ? Color{0.1f, 0.1f, 0.12f, 1} : Color{1, 1, 1, 1}, alpha), label,
+          static_cast<int>(size));
+}
+
 bool HasOwnText(const GameObject* g) { return !g->GetComponentsInChildren<engine::Text>().empty(); }
 
 void Walk(UiFrame& out, const GameObject* g, float alpha, const engine::Selectable* pressed) {
@@ -70,8 +82,7 @@ void Walk(UiFrame& out, const GameObject* g, float alpha, const engine::Selectab
             if (auto* t = g->GetComponent<engine::Text>(); t && t->enabled())
                 Label(out, r, Faded(t->color, alpha), t->text, t->fontSize);
             else if (button && button->enabled() && !HasOwnText(g))
-                Label(out, r, Faded(Color{1, 1, 1, 1}, alpha * usable), LabelFromName(g->name()),
-                      static_cast<int>(std::clamp(r.height * 0.32f, 12.0f, 40.0f)));
+                NameLabel(out, g, r, alpha * usable);
         }
     }
     for (const GameObject* c : g->ChildObjects()) Walk(out, c, alpha, pressed);
