@@ -68,6 +68,8 @@ Window::~Window() {
     SDL_Quit();
 }
 
+void Window::windowSize(int* w, int* h) const { SDL_GetWindowSize(window_, w, h); }
+
 void Window::Resized() {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);

@@ -42,6 +42,8 @@ public:
     // The player left (false) or came back to (true) the window: focus and minimise.
     std::function<void(bool foreground)> onForeground;
     int drawCalls() const { return renderer_->drawCalls(); }
+    // The window's size in its own coordinates (mouse events come in these).
+    void windowSize(int* width, int* height) const;
     int pixelWidth() const { return pw_; }
     int pixelHeight() const { return ph_; }
 
