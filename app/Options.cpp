@@ -86,7 +86,7 @@ void Describe(CLI::App& cli, RunnerOptions& o, Raw& raw) {
     cli.set_version_flag("--version", VersionText(), "print the game's version and exit");
     cli.add_flag("--headless", o.headless, "virtual clock, no window, as fast as the CPU allows, exactly repeatable");
     cli.add_option("--seconds", raw.seconds,
-                   "stop after S seconds (default 10 without a script; a script runs to its end)")
+                   "stop after S seconds (default: a script runs to its end, a window until it is closed, else 10)")
         ->type_name("S")
         ->check(Rule([](const std::string& v) { double d; return ParseSeconds(v, &d); },
                      "is not a number of seconds from 0 to 10000000"));

@@ -232,7 +232,12 @@ int Run(const RunnerOptions& opt) {
         if (!engine.Boot(0)) return Error("the boot scene failed to load");
         // The boot scene asks for its next scene as it wakes; a later request in the same frame wins.
         if (!opt.scene.empty()) engine::SceneManager::LoadScene(opt.scene);
-        const double limit = opt.seconds >= 0 ? opt.seconds : (script.empty() ? 10.0 : -1.0);
+        // A player's window stays open until it is closed or the game quits.
+        const double untilClosed = 1e7;
+        const double limit = opt.seconds >= 0   ? opt.seconds
+                             : !script.empty()  ? -1.0
+                             : driver->Draws() ? untilClosed
+                                                : 10.0;
         ScriptPlayer player(engine, *driver, services, scenes, opt.script, limit);
         exitCode = player.Run(script);
         if (!opt.screenshot.empty()) {

@@ -229,6 +229,16 @@ TEST_F(WindowTest, KeysAndArrowsBecomeTheGamesKeysAndAxes) {
     EXPECT_FLOAT_EQ(engine::Input::GetAxis("Vertical"), 0.0f);
 }
 
+TEST_F(WindowTest, ClosingTheWindowIsAskedForOnce) {
+    Load([] {});
+    EXPECT_FALSE(window_->closeRequested());
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    window_->Pump();
+    EXPECT_TRUE(window_->closeRequested());
+}
+
 #if __has_include("engine/ui/HitTest.h")
 TEST_F(WindowTest, AClickPressesTheButtonUnderItAndNothingUnderAnOverlay) {
     int left = 0, right = 0, covered = 0;
