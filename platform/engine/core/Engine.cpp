@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guarded.h"
+#include "engine/ui/HitTest.h"
 #include "engine/ui/Input.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/PlayerPrefs.h"
@@ -141,8 +142,9 @@ void Engine::Frame() {
     // 1. fixed steps
     lists_.RunStarts();
     FixedSteps();
-    // 2. Start, then Update
+    // 2. Start, then the touches' presses, then Update
     lists_.RunStarts();
+    ProcessTouches();
     lists_.Run(CallbackLists::kUpdate);
     // 3. delayed calls, then coroutines waiting on the frame or on seconds
     invokes_.RunDue(gameTime_);

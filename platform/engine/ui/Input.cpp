@@ -38,6 +38,7 @@ Touch Input::GetTouch(int i) {
     return S().touches[static_cast<size_t>(i)];
 }
 Vector3 Input::mousePosition() { return S().mouse; }
+const std::vector<Touch>& Input::RawTouches() { return S().touches; }
 
 void Input::SetKey(const std::string& k, bool isDown) {
     auto& s = S();

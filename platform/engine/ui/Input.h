@@ -35,6 +35,8 @@ public:
     static void SetAxis(const std::string& axis, float value);
     static void SetTouches(std::vector<Touch> touches);
     static void SetMouse(Vector3 position, bool leftDown);
+    // The injected touches as the screen sees them, for the engine's touch path.
+    static const std::vector<Touch>& RawTouches();
     // Called by the engine after each frame: "down" and "up" last one frame.
     static void EndFrame();
     static void Reset();

@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Plays a helicopter or motorbike script through the real runner and checks positions, gears and mesh
+counts from its dumps and its trace.
+
+usage: vehicle_scripts.py --exe CITYPATROL --content CONTENT SCRIPT
+
+The run gets a fresh data folder with the vehicle unlocked, as tests/app/gameplay_scripts.py does.
+Exit 0 when the run exits 0 and every check holds.
+"""
+import argparse
+import json
+import math
+import os
+import sqlite3
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
+from gameplay_scripts import find_object, first_line_flags  # noqa: E402
+
+
+def component(obj, kind):
+    for c in obj.get("components", []):
+        if c.get("type") == kind:
+            return c.get("fields", c)
+    return {}
+
+
+def horizontal(a, b):
+    return math.hypot(a[0] - b[0], a[2] - b[2])
+
+
+def helicopter_flight(dumps, records, check):
+    heli = {name: find_object(d, "PoliceHelicopter") for name, d in dumps.items()}
+    boarded, climbed = heli["helicopter_boarded"]["position"], heli["helicopter_climbed"]["position"]
+    edge, landed = heli["helicopter_boundary"]["position"], heli["helicopter_landed"]["position"]
+    rotor = component(find_object(dumps["helicopter_climbed"], "PoliceHelicopter/MainRotor"), "HelicopterRotor")
+    check(rotor.get("rotorSpeed", 0) >= 3000, "the main rotor spun up to 3000 (found %r)" % rotor.get("rotorSpeed"))
+    check(climbed[1] - boarded[1] >= 20, "climbed at least 20 m (from %.1f to %.1f)" % (boarded[1], climbed[1]))
+    check(horizontal(edge, boarded) >= 150, "flew at least 150 m (%.1f)" % horizontal(edge, boarded))
+    centre = find_object(dumps["helicopter_boundary"], "City/HeliMapCenter")["position"]
+    radius = component(heli["helicopter_boundary"], "HelicopterController").get("allowedRadius")
+    check(horizontal(edge, centre) <= radius + 1, "held at the edge of its area (%.1f of %r)" %
+          (horizontal(edge, centre), radius))
+    check(landed[1] < 0.5, "landed (height %.2f)" % landed[1])
+    controls = component(heli["helicopter_left"], "HelicopterController")
+    check(controls.get("enabled") is False or controls.get("_engineForce") == 0, "the engine is off after leaving")
+    officer = find_object(dumps["helicopter_left"], "PoliceOfficer")
+    check(officer.get("activeSelf") is True, "the officer is on foot again")
+
+
+CHECKS = {"helicopter_flight": ("PoliceHelicopter", helicopter_flight)}
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--exe", required=True)
+    ap.add_argument("--content", required=True)
+    ap.add_argument("script")
+    a = ap.parse_args()
+    name = os.path.splitext(os.path.basename(a.script))[0]
+    vehicle, checks = CHECKS[name]
+    failed = 0
+
+    def check(ok, what):
+        nonlocal failed
+        print("%s %s: %s" % ("ok  " if ok else "FAIL", name, what))
+        failed += not ok
+
+    with tempfile.TemporaryDirectory() as work:
+        data = os.path.join(work, "data")
+        base = [os.path.abspath(a.exe), "--headless", "--data-dir", data, "--content", os.path.abspath(a.content)]
+        subprocess.run(base + ["--seconds", "0"], check=True, stdout=subprocess.DEVNULL)
+        db = sqlite3.connect(os.path.join(data, "prefs.sqlite"))
+        with db:
+            db.execute("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, 'string', 'IsUnlocked')", (vehicle,))
+        db.close()
+        trace = os.path.join(work, "trace.jsonl")
+        args = base + ["--script", os.path.abspath(a.script), "--trace", trace]
+        flags = first_line_flags(a.script)
+        if "--scene" in flags:
+            args += ["--scene", flags["--scene"]]
+        proc = subprocess.run(args, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        if proc.returncode != 0:
+            print("FAIL %s: exit %d: %s" % (name, proc.returncode, proc.stderr.strip()[-2000:]))
+            return 1
+        with open(trace) as f:
+            records = [json.loads(line) for line in f if line.strip()]
+        dumps = {}
+        for file in os.listdir(work):
+            if file.endswith(".json"):
+                with open(os.path.join(work, file)) as f:
+                    dumps[file[:-5]] = json.load(f)
+        checks(dumps, records, check)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
