@@ -8,6 +8,7 @@
 
 #include "desktop/PngFile.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Input.h"
 #if __has_include("engine/ui/HitTest.h")
 #include "engine/ui/HitTest.h"
@@ -107,7 +108,8 @@ void Window::Pump() {
 void Window::Draw() {
     const engine::Selectable* pressed = nullptr;
 #ifdef CITYPATROL_HAS_HIT_TEST
-    if (input_.touching()) pressed = engine::HitTest(input_.lastPoint());
+    if (input_.touching())
+        if (engine::GameObject* hit = engine::HitTest(input_.lastPoint())) pressed = engine::PressTarget(hit);
 #endif
     CollectScene(scene_, ph_ > 0 ? static_cast<float>(pw_) / static_cast<float>(ph_) : 1.0f);
     CollectUi(ui_, pressed);
