@@ -99,7 +99,7 @@ std::string LabelFromName(const std::string& name) {
         const bool breakHere =
             i > 0 && ((std::isupper(c) && !std::isupper(static_cast<unsigned char>(base[i - 1]))) ||
                       (std::isdigit(c) && !std::isdigit(static_cast<unsigned char>(base[i - 1]))));
-        if (breakHere) out += ' ';
+        if (breakHere && !out.ends_with(' ')) out += ' ';
         out += base[i] == '_' ? ' ' : base[i];
     }
     return out;
