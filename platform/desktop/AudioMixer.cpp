@@ -123,8 +123,17 @@ void AudioMixer::Update() {
     if (!device_) return;
     const float master = engine::AudioListener::pause ? 0.0f : engine::AudioListener::volume;
     std::set<std::int64_t> alive;
+    const auto sources = engine::FindObjectsOfType<engine::AudioSource>();
+    // Clips are read or made before the audio thread is held up.
+    for (engine::AudioSource* src : sources) {
+        if (src->isPlaying() && !src->clip.name.empty()) Clip(src->clip.name, src->clip.length);
+        const auto& shots = src->oneShots();
+        auto seen = oneShotsSeen_.find(src->GetInstanceID());
+        for (size_t i = seen == oneShotsSeen_.end() ? 0 : seen->second; i < shots.size(); ++i)
+            Clip(shots[i].clip.name, shots[i].clip.length);
+    }
     SDL_LockAudioDevice(device_);
-    for (engine::AudioSource* src : engine::FindObjectsOfType<engine::AudioSource>()) {
+    for (engine::AudioSource* src : sources) {
         const std::int64_t id = src->GetInstanceID();
         alive.insert(id);
         const bool on = src->isActiveAndEnabled() && src->isPlaying() && !src->clip.name.empty();
