@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/models/Audio.h"
 #include "engine/models/Camera.h"
 #include "engine/models/Renderer.h"
 #include "engine/ui/Input.h"
@@ -38,6 +39,7 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
         desktop::Window::Options o;
         o.vsync = false;
+        o.audioDir = CITYPATROL_CONTENT_DIR "/audio";
         std::string why;
         window_ = desktop::Window::Open(o, &why);
         ASSERT_NE(window_, nullptr) << why;
@@ -227,6 +229,25 @@ TEST_F(WindowTest, KeysAndArrowsBecomeTheGamesKeysAndAxes) {
     SDL_PushEvent(&up);
     window_->Pump();
     EXPECT_FLOAT_EQ(engine::Input::GetAxis("Vertical"), 0.0f);
+}
+
+// Under a thread sanitizer this is the mixer's thread against the frame's voice updates.
+TEST_F(WindowTest, PlayingSourcesAndOneShotsComeAndGoWhileTheAudioThreadMixes) {
+    engine::AudioSource* music = nullptr;
+    Load([&] {
+        music = GameObject::Create("Music")->AddComponent<engine::AudioSource>();
+        music->clip = engine::AudioClip{"MenuMusic", 2.0f};
+        music->loop = true;
+    });
+    for (int i = 0; i < 20; ++i) {
+        if (i % 5 == 0) music->PlayOneShot(engine::AudioClip{"Click", 0.2f});
+        if (i == 10) music->Stop();
+        Frame();
+        SDL_Delay(2);
+    }
+    engine::Destroy(music->gameObject());
+    Frame();
+    SUCCEED();
 }
 
 TEST_F(WindowTest, ClosingTheWindowIsAskedForOnce) {
