@@ -11,6 +11,10 @@
 #include "engine/models/LineRenderer.h"
 #include "engine/models/ParticleSystem.h"
 #include "engine/models/Renderer.h"
+#if __has_include("engine/models/Mesh.h")
+#include "engine/models/Mesh.h"
+#define CITYPATROL_HAS_RUNTIME_MESH 1
+#endif
 
 namespace desktop {
 namespace {
@@ -88,6 +92,28 @@ void AddParticles(SceneFrame& out, const engine::ParticleSystem& ps, Vector3 cam
     }
 }
 
+#ifdef CITYPATROL_HAS_RUNTIME_MESH
+// A mesh built at run time (skid marks) as it stands: its triangles in world space, in its vertex
+// colours (a tyre's dark grey without them).
+void AddMesh(SceneFrame& out, const engine::MeshFilter& filter) {
+    const engine::Mesh* m = filter.mesh();
+    if (!m) return;
+    const engine::Transform* t = filter.transform();
+    const bool colored = m->colors.size() == m->vertices.size();
+    const Color tyre{0.08f, 0.08f, 0.08f, 0.85f};
+    const int n = m->vertexCount();
+    auto valid = [n](int v) { return v >= 0 && v < n; };
+    for (size_t i = 0; i + 2 < m->triangles.size(); i += 3) {
+        const int* tri = &m->triangles[i];
+        if (!valid(tri[0]) || !valid(tri[1]) || !valid(tri[2])) continue;
+        for (int k = 0; k < 3; ++k) {
+            const size_t v = static_cast<size_t>(tri[k]);
+            PushVertex(out.strips, t->TransformPoint(m->vertices[v]), colored ? m->colors[v] : tyre);
+        }
+    }
+}
+#endif
+
 }  // namespace
 
 void SceneFrame::Clear() {
@@ -152,6 +178,10 @@ void CollectScene(SceneFrame& out, float aspect) {
         if (l->isActiveAndEnabled()) AddLine(out, *l);
     for (engine::ParticleSystem* p : engine::FindObjectsOfType<engine::ParticleSystem>())
         if (p->isActiveAndEnabled()) AddParticles(out, *p, camRight, camUp);
+#ifdef CITYPATROL_HAS_RUNTIME_MESH
+    for (engine::MeshFilter* f : engine::FindObjectsOfType<engine::MeshFilter>())
+        if (f->isActiveAndEnabled()) AddMesh(out, *f);
+#endif
 }
 
 }  // namespace desktop

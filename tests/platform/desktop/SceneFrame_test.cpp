@@ -143,3 +143,28 @@ TEST_F(SceneFrameTest, LinesBecomeOneRibbonQuadPerSegmentAndParticlesOneQuadEach
 }
 
 }  // namespace
+
+#if __has_include("engine/models/Mesh.h")
+#include "engine/models/Mesh.h"
+namespace {
+TEST_F(SceneFrameTest, ARunTimeMeshIsDrawnAsItStandsInWorldSpace) {
+    engine::MeshFilter* filter = nullptr;
+    Load([&] {
+        Camera({0, 10, 0}, {90, 0, 0});
+        GameObject* g = GameObject::Create("Skids");
+        g->transform()->set_position({5, 0, 0});
+        filter = g->AddComponent<engine::MeshFilter>();
+        auto mesh = std::make_unique<engine::Mesh>();
+        mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};
+        mesh->SetTriangles({0, 1, 2, 2, 1, 3});
+        filter->set_mesh(std::move(mesh));
+    });
+    desktop::CollectScene(frame_, 1.0f);
+    ASSERT_EQ(frame_.strips.size(), 6u);
+    EXPECT_FLOAT_EQ(frame_.strips[1].x, 6.0f);
+    filter->gameObject()->SetActive(false);
+    desktop::CollectScene(frame_, 1.0f);
+    EXPECT_TRUE(frame_.strips.empty());
+}
+}  // namespace
+#endif
