@@ -5,6 +5,7 @@
 
 #include "ServiceStandIns.h"
 #include "desktop/Window.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 
@@ -24,6 +25,7 @@ DesktopDriver::DesktopDriver(engine::Engine& engine, ServiceStandIns& services,
             engine::trace::Emit("input", {{"command", "app"},
                                           {"state", foreground ? "foreground" : "background"},
                                           {"source", "window"}});
+            engine::Application::isFocused = foreground;
             services_.SetAppState(foreground ? platform::AppState::Foreground
                                              : platform::AppState::Background);
         };

@@ -95,7 +95,6 @@ void Window::Pump() {
             if (ev == SDL_WINDOWEVENT_RESTORED || ev == SDL_WINDOWEVENT_FOCUS_GAINED) fg = true;
             if (fg != foreground_) {
                 foreground_ = fg;
-                engine::Application::isFocused = fg;
                 if (onForeground) onForeground(fg);
             }
             continue;
