@@ -57,7 +57,9 @@ void Walk(UiFrame& out, const GameObject* g, float alpha, const engine::Selectab
             const float usable = sel && !sel->IsInteractable() ? 0.5f : 1.0f;
             if (auto* img = g->GetComponent<engine::Image>(); img && img->enabled()) {
                 Rect shown = r;
-                if (img->type == engine::ImageType::Filled)
+                // Content cannot say "Filled" (its "type" key names the component), so a fill below one
+                // is shown as one.
+                if (img->type == engine::ImageType::Filled || img->fillAmount < 1.0f)
                     shown.width = r.width * std::clamp(img->fillAmount, 0.0f, 1.0f);
                 Quad(out, shown, Faded(Scaled(img->color, look), alpha * usable));
             }

@@ -84,6 +84,16 @@ TEST_F(UiFrameTest, AFilledImageShowsItsFillFromTheLeft) {
     const engine::Rect full = bar->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
     EXPECT_FLOAT_EQ(frame_.items[0].rect.x, full.x);
     EXPECT_FLOAT_EQ(frame_.items[0].rect.width, full.width * 0.25f);
+    // A simple image with a fill below one, as content gives it, fills the same way; an empty one is not
+    // drawn.
+    bar->type = engine::ImageType::Simple;
+    bar->fillAmount = 0.5f;
+    desktop::CollectUi(frame_, nullptr);
+    ASSERT_EQ(frame_.items.size(), 1u);
+    EXPECT_FLOAT_EQ(frame_.items[0].rect.width, full.width * 0.5f);
+    bar->fillAmount = 0.0f;
+    desktop::CollectUi(frame_, nullptr);
+    EXPECT_TRUE(frame_.items.empty());
 }
 
 TEST_F(UiFrameTest, AButtonWithoutTextIsLabelledByItsNameAndATextIsDrawnAsItSays) {
