@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "desktop/PngFile.h"
@@ -29,8 +30,26 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string* why) {
     // A touchscreen's fingers come as fingers, the mouse as the mouse: neither is doubled.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         *why = std::string("SDL: ") + SDL_GetError();
+        return nullptr;
+    }
+    // A window a person can see: X11 or Wayland (or what SDL_VIDEODRIVER names), never an offscreen
+    // stand-in that SDL would otherwise fall back to when the display does not answer.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    bool video = false;
+    std::string tried;
+    for (const char* driver : {asked, "x11", "wayland"}) {
+        if (!driver || !*driver || (driver != asked && asked && *asked)) continue;
+        if (SDL_VideoInit(driver) == 0) {
+            video = true;
+            break;
+        }
+        tried += std::string(tried.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+    }
+    if (!video) {
+        *why = "no display to open a window on (" + tried + ")";
+        SDL_Quit();
         return nullptr;
     }
     SDL_DisableScreenSaver();
