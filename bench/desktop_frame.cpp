@@ -1,7 +1,7 @@
 // Cost of showing the city: one frame of the shipped city scene drawn in a window (the 3D pass, the HUD
 // and the swap, finished on the GPU) against the same frame headless. Under Xvfb the GL is Mesa's
 // software renderer, so the figure is an upper bound for a real GPU. "draw_calls" is the calls a frame.
-// Needs a display: `xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench_desktop_frame`.
+// Needs a display: `xvfb-run -a -s "-screen 0 1280x720x24 -noreset" build/release/bench_desktop_frame`.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
