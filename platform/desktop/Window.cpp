@@ -16,6 +16,10 @@
 #define CITYPATROL_HAS_HIT_TEST 1
 #endif
 
+// Leak checks in sanitizer builds: D-Bus, which SDL opens while it looks for a display, keeps its
+// connection for the life of the process by design.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace desktop {
 
 void Window::FitScreen(int w, int h) {
@@ -30,10 +34,6 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string* why) {
     // A touchscreen's fingers come as fingers, the mouse as the mouse: neither is doubled.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-        *why = std::string("SDL: ") + SDL_GetError();
-        return nullptr;
-    }
     // A window a person can see: X11 or Wayland (or what SDL_VIDEODRIVER names), never an offscreen
     // stand-in that SDL would otherwise fall back to when the display does not answer.
     const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -52,6 +52,9 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string* why) {
         SDL_Quit();
         return nullptr;
     }
+    // Controllers once there is a window to play in.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        SDL_Log("citypatrol: no game controllers: %s", SDL_GetError());
     SDL_DisableScreenSaver();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
