@@ -48,6 +48,23 @@ Quaternion WorldRotation(const Transform* t) { return t->parent() ? t->rotation(
 Vector3 WorldScale(const Transform* t) { return t->parent() ? t->lossyScale() : t->localScale(); }
 
 std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z);
+}
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z) &&
+           Bits(a.w) == Bits(b.w);
+}
+bool SameBits(const JointSpring& a, const JointSpring& b) {
+    return Bits(a.spring) == Bits(b.spring) && Bits(a.damper) == Bits(b.damper) &&
+           Bits(a.targetPosition) == Bits(b.targetPosition);
+}
+bool SameBits(const WheelFrictionCurve& a, const WheelFrictionCurve& b) {
+    return Bits(a.extremumSlip) == Bits(b.extremumSlip) && Bits(a.extremumValue) == Bits(b.extremumValue) &&
+           Bits(a.asymptoteSlip) == Bits(b.asymptoteSlip) &&
+           Bits(a.asymptoteValue) == Bits(b.asymptoteValue) &&
+           Bits(a.stiffness) == Bits(b.stiffness);
+}
 
 // Bit for bit, a word at a time: blocks are a few words, and a library call would cost more than the compare.
 bool SameBytes(const std::byte* a, const std::byte* b, std::size_t n) {
@@ -336,6 +353,11 @@ void PhysicsSystem::WriteBack() {
         if (!world_.AwakeAfterStep(bodyIds_[i]) || !world_.GetAwakePose(bodyIds_[i], p, q)) continue;
         Rigidbody* rb = bodies_[i];
         Transform* t = rb->transform();
+        // A root left as it was last read or written, handed back the very same pose (a parked kinematic
+        // body): the write would store the values it holds and only mark it, and its children, changed.
+        if (!t->parent() && t->changeVersion() == rb->syncedVersion_ && SameBits(p, rb->syncedPosition_) &&
+            SameBits(q, rb->syncedRotation_))
+            continue;
         t->SetPositionAndRotation(p, q);
         rb->syncedPosition_ = t->position();
         rb->syncedRotation_ = t->rotation();
@@ -522,7 +544,29 @@ void PhysicsSystem::SyncWheel(WheelCollider* w) {
         AttachWheel(w);
         if (w->id_ == kInvalidId) return;
     }
-    const WheelDesc d = DescribeWheel(w, w->body_);
+    const Transform* t = w->transform();
+    const Transform* bt = w->body_->transform();
+    const WheelDesc& last = w->described_;
+    // The fields are compared every step; where the mount point lies only when a Transform has changed.
+    const bool unchanged = w->describedBody_ == w->body_ && w->describedVersion_ == t->changeVersion() &&
+                           w->describedBodyVersion_ == bt->changeVersion() &&
+                           SameBits(w->describedCenter_, w->center) && Bits(last.radius) == Bits(w->radius) &&
+                           Bits(last.mass) == Bits(w->mass) &&
+                           Bits(last.wheelDampingRate) == Bits(w->wheelDampingRate) &&
+                           Bits(last.suspensionDistance) == Bits(w->suspensionDistance) &&
+                           Bits(last.forceAppPointDistance) == Bits(w->forceAppPointDistance) &&
+                           SameBits(last.suspensionSpring, w->suspensionSpring) &&
+                           SameBits(last.forwardFriction, w->forwardFriction) &&
+                           SameBits(last.sidewaysFriction, w->sidewaysFriction) &&
+                           last.layer == w->gameObject()->layer();
+    if (!unchanged) {
+        w->described_ = DescribeWheel(w, w->body_);
+        w->describedCenter_ = w->center;
+        w->describedBody_ = w->body_;
+        w->describedVersion_ = t->changeVersion();
+        w->describedBodyVersion_ = bt->changeVersion();
+    }
+    const WheelDesc& d = w->described_;
     WheelDesc current = world_.GetWheelDesc(w->id_);
     if (!SameWheel(d, current)) {
         WheelDesc next = d;
