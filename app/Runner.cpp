@@ -13,6 +13,7 @@
 #include "DesktopDriver.h"
 #include "HeadlessDriver.h"
 #include "SceneWatch.h"
+#include "SignalStop.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
 #include "ServiceStandIns.h"
@@ -115,9 +116,34 @@ private:
     std::string path_;
 };
 
+// The frame driver as the run loop sees it: a stop signal closes the run like a closed window, and writes
+// the disk refused are tried again now and then, so they land as soon as it has room.
+class RunDriver final : public FrameDriver {
+public:
+    RunDriver(FrameDriver& inner, const SignalStop& signals, engine::SqliteKeyValueStore& store)
+        : inner_(inner), signals_(signals), store_(store) {}
+    std::string Mode() const override { return inner_.Mode(); }
+    void Step() override {
+        inner_.Step();
+        if (++frames_ % kRetryEveryFrames == 0 && store_.PendingWrites() != 0) store_.RetryPendingWrites();
+    }
+    bool CloseRequested() const override { return signals_.Received() != 0 || inner_.CloseRequested(); }
+    bool Screenshot(const std::string& file, std::string* why) override { return inner_.Screenshot(file, why); }
+    bool Draws() const override { return inner_.Draws(); }
+
+private:
+    static constexpr long long kRetryEveryFrames = 30;
+    FrameDriver& inner_;
+    const SignalStop& signals_;
+    engine::SqliteKeyValueStore& store_;
+    long long frames_ = 0;
+};
+
 }  // namespace
 
 int Run(const RunnerOptions& opt) {
+    // First, before any thread starts: every thread then sees the same handlers.
+    SignalStop signals;
     std::string error, why;
     std::vector<ScriptCommand> script;
     if (!opt.script.empty()) {
@@ -198,6 +224,11 @@ int Run(const RunnerOptions& opt) {
         engine::Engine engine(std::move(eo));
         // Declared after the engine, so it goes first.
         ServiceStandIns services(engine, std::move(serviceSettings), opt.seed, stepped);
+        signals.SetCancel([&services] { services.CancelRequests(); });
+        struct CancelOff {
+            SignalStop& signals;
+            ~CancelOff() { signals.SetCancel(nullptr); }
+        } cancelOff{signals};
         if (!game::DeviceSettings::Install(engine::Content::Root(), &error)) return Error(error);
         platform::SimulatedConsentScreen::Options consent;
         consent.region = opt.consentRegion;
@@ -208,9 +239,9 @@ int Run(const RunnerOptions& opt) {
         platform::SimulatedConsentScreen::Install(engine, consent, &consentError);
         // An unreadable preferences file is left as it is; the run keeps its answers in memory.
         if (!consentError.empty()) std::cerr << "citypatrol: " << consentError << "\n";
-        std::unique_ptr<FrameDriver> driver;
+        std::unique_ptr<FrameDriver> frames;
         if (headless) {
-            driver = std::make_unique<HeadlessDriver>(engine, services);
+            frames = std::make_unique<HeadlessDriver>(engine, services);
         } else {
             desktop::Window::Options wo;
             wo.width = opt.windowWidth;
@@ -218,12 +249,13 @@ int Run(const RunnerOptions& opt) {
             wo.audioDir = engine::Content::Root() + "/audio";
             // A display that gives no window (none there, no GL) still runs the game, undrawn.
             if (auto window = desktop::Window::Open(wo, &why)) {
-                driver = std::make_unique<DesktopDriver>(engine, services, std::move(window), stepped);
+                frames = std::make_unique<DesktopDriver>(engine, services, std::move(window), stepped);
             } else {
                 std::cerr << "citypatrol: " << why << ": running without a window\n";
-                driver = std::make_unique<WallClockDriver>(engine, stepped ? &services : nullptr);
+                frames = std::make_unique<WallClockDriver>(engine, stepped ? &services : nullptr);
             }
         }
+        auto driver = std::make_unique<RunDriver>(*frames, signals, *store);
         engine::trace::Emit("runner_start", {{"headless", headless},
                                              {"fps", opt.fps},
                                              {"seed", opt.seed},
@@ -246,13 +278,19 @@ int Run(const RunnerOptions& opt) {
             else if (!driver->Screenshot(opt.screenshot, &why) && exitCode == 0)
                 exitCode = Error("--screenshot: " + why);
         }
+        std::string reason = player.reason();
+        if (const int signal = signals.Received()) {
+            reason = "signal " + SignalStop::Name(signal);
+            exitCode = SignalStop::ExitCode(signal);
+        }
         if (opt.dumpScene) std::cout << engine::DumpScenes().dump(2) << "\n";
-        engine::trace::Emit("runner_stop", {{"frames", engine.frameCount()}, {"reason", player.reason()}});
+        engine::trace::Emit("runner_stop", {{"frames", engine.frameCount()}, {"reason", reason}});
         summary = driver->Mode() + (noDisplay ? " (no display)" : "") + ", " + std::to_string(scenes.loaded()) +
                   (scenes.loaded() == 1 ? " scene" : " scenes") + " loaded, " +
-                  std::to_string(engine.frameCount()) + " frames, stopped: " + player.reason();
+                  std::to_string(engine.frameCount()) + " frames, stopped: " + reason;
     }
     store->Save();
+    store.reset();  // says here, before the summary, if writes the disk refused could not be saved
     engine::trace::Close();
     // Last, after the game's own farewells.
     std::cerr << "citypatrol: " << summary << "\n";

@@ -72,4 +72,9 @@ void ServiceStandIns::AfterFrame(double realTime) {
     remoteConfigClock_.AdvanceTo(realTime, remoteConfig_->Worker());
 }
 
+void ServiceStandIns::CancelRequests() {
+    connectivity_->Worker().Stop();
+    remoteConfig_->Worker().Stop();
+}
+
 }  // namespace app

@@ -52,6 +52,10 @@ public:
     // After each frame: moves the stepped clocks the ad screen does not move to the engine's time.
     void AfterFrame(double realTime);
 
+    // Any thread: ends the requests in flight (the connectivity probe, the remote-configuration fetch)
+    // at once, for a run that is being stopped; those services answer nothing more.
+    void CancelRequests();
+
 private:
     std::shared_ptr<platform::SimulatedRemoteConfig> remoteConfig_;
     std::shared_ptr<platform::SimulatedAnalyticsMessaging> messaging_;

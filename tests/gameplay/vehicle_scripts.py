@@ -48,9 +48,51 @@ def helicopter_flight(dumps, records, check):
     check(controls.get("enabled") is False or controls.get("_engineForce") == 0, "the engine is off after leaving")
     officer = find_object(dumps["helicopter_left"], "PoliceOfficer")
     check(officer.get("activeSelf") is True, "the officer is on foot again")
+    events = [r.get("id") for r in records if r.get("kind") == "design_event"]
+    check(events.count("GamePlayScene:Helicopter:1:Enter") == 1 and events.count("GamePlayScene:Helicopter:1:Exit") == 1,
+          "boarded and left the helicopter once each (enter and exit sent)")
 
 
-CHECKS = {"helicopter_flight": ("PoliceHelicopter", helicopter_flight)}
+def bike_of(dump):
+    obj = find_object(dump, "PoliceBike")
+    return obj, component(obj, "BikeControl")
+
+
+def skid_vertices(dump):
+    for c in find_object(dump, "Skidmarks").get("components", []):
+        if c.get("type") == "MeshFilter":
+            return c.get("vertexCount", 0)
+    return 0
+
+
+def bike_lap(dumps, records, check):
+    names = ["bike_boarded"] + sorted(n for n in dumps if n.startswith("bike_lap_")) + ["bike_turned", "bike_stopped"]
+    path = [bike_of(dumps[n])[0]["position"] for n in names]
+    ridden = sum(horizontal(a, b) for a, b in zip(path, path[1:]))
+    check(ridden >= 300, "rode at least 300 m (%.0f)" % ridden)
+    gears = [bike_of(dumps[n])[1].get("currentGear") for n in names]
+    check(gears[0] <= 1 and max(gears) >= 4, "shifted up through the gears (%s)" % gears)
+    check(gears[-1] == 1 and bike_of(dumps["bike_stopped"])[1].get("speed", 99) < 5,
+          "stopped and shifted down again (gear %r)" % gears[-1])
+    before, after = skid_vertices(dumps["bike_lap_21"]), skid_vertices(dumps["bike_turned"])
+    check(before == 0 and after > 0, "the hard turn left skid marks (vertices %d, then %d)" % (before, after))
+
+
+def bike_crash(dumps, records, check):
+    _, approach = bike_of(dumps["bike_approach"])
+    check(approach.get("speed", 0) > 50, "ran at the block above speed 50 (%.1f)" % approach.get("speed", 0))
+    _, crashed = bike_of(dumps["bike_crashed"])
+    rider = find_object(dumps["bike_crashed"], "Driver")
+    check(crashed.get("crash") is True and rider is not None, "threw the rider off (crash %r)" % crashed.get("crash"))
+    timer = component(rider or {}, "BikeAnimation").get("timer", 0)
+    check(0 < timer <= 5, "the rider lies for the rest time (%.2f s left)" % timer)
+    _, reseated = bike_of(dumps["bike_reseated"])
+    seated = find_object(dumps["bike_reseated"], "PoliceBike/Rig/MainBody/Driver")
+    check(reseated.get("crash") is False and seated is not None, "seated the rider again after the rest time")
+
+
+CHECKS = {"helicopter_flight": ("PoliceHelicopter", helicopter_flight), "bike_lap": ("PoliceBike", bike_lap),
+          "bike_crash": ("PoliceBike", bike_crash)}
 
 
 def main():

@@ -100,10 +100,12 @@ void CallbackLists::RunList() {
     constexpr std::uint8_t bit = kListBits[L];
     const size_t n = v.size();
     for (size_t k = 0; k < n; ++k) {
+        // Removed entries are null until the walk compacts the list: only live ones are fetched ahead.
         if (k + kPrefetchAhead < n) {
-            const char* ahead = reinterpret_cast<const char*>(v[k + kPrefetchAhead]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            if (const char* ahead = reinterpret_cast<const char*>(v[k + kPrefetchAhead])) {
+                __builtin_prefetch(ahead);
+                __builtin_prefetch(ahead + 64);
+            }
         }
         Component* c = v[k];
         if (!c) continue;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,7 +48,8 @@ TEST_F(CallbackListsTest, StartsComeInQueueOrderAndUpdatesInEnableOrder) {
     Make("B");
     a->set_enabled(false);
     a->set_enabled(true);  // enabled again before its Start: now after B in the lists
-    EXPECT_EQ(Frame(), (Strings{"A.Start", "B.Start", "B.Update", "A.Update", "B.LateUpdate", "A.LateUpdate"}));
+    EXPECT_EQ(Frame(),
+              (Strings{"A.Start", "B.Start", "B.Update", "A.Update", "B.LateUpdate", "A.LateUpdate"}));
     EXPECT_EQ(Frame(), (Strings{"B.Update", "A.Update", "B.LateUpdate", "A.LateUpdate"}));
 
     a->set_enabled(false);
@@ -75,9 +77,30 @@ TEST_F(CallbackListsTest, ChangesDuringAWalkTakeEffectAsTheyHappen) {
 
     // B destroys itself: its LateUpdate of this frame still comes, then it is gone.
     b->onUpdate = [&] { Destroy(b); };
-    EXPECT_EQ(Frame(), (Strings{"A.Update", "B.Update", "D.Update", "A.LateUpdate", "B.LateUpdate",
-                                "D.LateUpdate"}));
+    EXPECT_EQ(Frame(),
+              (Strings{"A.Update", "B.Update", "D.Update", "A.LateUpdate", "B.LateUpdate", "D.LateUpdate"}));
     EXPECT_EQ(Frame(), (Strings{"A.Update", "D.Update", "A.LateUpdate", "D.LateUpdate"}));
+}
+
+// The walk looks a little way ahead of the component it calls; an entry removed there is skipped, and
+// never read as a component (the sanitizer build of the city run caught that).
+TEST_F(CallbackListsTest, AComponentDisabledJustAheadOfTheWalkIsSkipped) {
+    std::vector<Ticker*> t;
+    for (int i = 0; i < 40; ++i) t.push_back(Make(("T" + std::to_string(i)).c_str()));
+    engine.StepFrame();
+    for (const int gone : {1, 17, 18, 33}) t[static_cast<std::size_t>(gone)]->set_enabled(false);
+    t[0]->onUpdate = [&] {
+        t[2]->set_enabled(false);
+        t[19]->set_enabled(false);
+    };
+    const Strings frame = Frame();
+    int updates = 0;
+    for (const std::string& line : frame)
+        if (line.ends_with(".Update")) ++updates;
+    EXPECT_EQ(updates, 34);
+    for (const char* gone :
+         {"T1.Update", "T2.Update", "T17.Update", "T18.Update", "T19.Update", "T33.Update"})
+        EXPECT_EQ(std::count(frame.begin(), frame.end(), gone), 0) << gone;
 }
 
 }  // namespace
