@@ -9,12 +9,9 @@
 #include "engine/models/Camera.h"
 #include "engine/models/Light.h"
 #include "engine/models/LineRenderer.h"
+#include "engine/models/Mesh.h"
 #include "engine/models/ParticleSystem.h"
 #include "engine/models/Renderer.h"
-#if __has_include("engine/models/Mesh.h")
-#include "engine/models/Mesh.h"
-#define CITYPATROL_HAS_RUNTIME_MESH 1
-#endif
 
 namespace desktop {
 namespace {
@@ -92,7 +89,6 @@ void AddParticles(SceneFrame& out, const engine::ParticleSystem& ps, Vector3 cam
     }
 }
 
-#ifdef CITYPATROL_HAS_RUNTIME_MESH
 // A mesh built at run time (skid marks) as it stands: its triangles in world space, in its vertex
 // colours (a tyre's dark grey without them).
 void AddMesh(SceneFrame& out, const engine::MeshFilter& filter) {
@@ -112,7 +108,6 @@ void AddMesh(SceneFrame& out, const engine::MeshFilter& filter) {
         }
     }
 }
-#endif
 
 }  // namespace
 
@@ -178,10 +173,8 @@ void CollectScene(SceneFrame& out, float aspect) {
         if (l->isActiveAndEnabled()) AddLine(out, *l);
     for (engine::ParticleSystem* p : engine::FindObjectsOfType<engine::ParticleSystem>())
         if (p->isActiveAndEnabled()) AddParticles(out, *p, camRight, camUp);
-#ifdef CITYPATROL_HAS_RUNTIME_MESH
     for (engine::MeshFilter* f : engine::FindObjectsOfType<engine::MeshFilter>())
         if (f->isActiveAndEnabled()) AddMesh(out, *f);
-#endif
 }
 
 }  // namespace desktop

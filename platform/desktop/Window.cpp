@@ -10,11 +10,8 @@
 #include "desktop/PngFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Input.h"
-#if __has_include("engine/ui/HitTest.h")
 #include "engine/ui/HitTest.h"
-#define CITYPATROL_HAS_HIT_TEST 1
-#endif
+#include "engine/ui/Input.h"
 
 // Leak checks in sanitizer builds: D-Bus, which SDL opens while it looks for a display, keeps its
 // connection for the life of the process by design.
@@ -128,10 +125,8 @@ void Window::Pump() {
 
 void Window::Draw() {
     const engine::Selectable* pressed = nullptr;
-#ifdef CITYPATROL_HAS_HIT_TEST
     if (input_.touching())
         if (engine::GameObject* hit = engine::HitTest(input_.lastPoint())) pressed = engine::PressTarget(hit);
-#endif
     CollectScene(scene_, ph_ > 0 ? static_cast<float>(pw_) / static_cast<float>(ph_) : 1.0f);
     CollectUi(ui_, pressed);
     renderer_->Draw(scene_, ui_, pw_, ph_, engine::Screen::width, engine::Screen::height);

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/models/Camera.h"
 #include "engine/models/LineRenderer.h"
+#include "engine/models/Mesh.h"
 #include "engine/models/ParticleSystem.h"
 #include "engine/models/Renderer.h"
 
@@ -144,8 +145,6 @@ TEST_F(SceneFrameTest, LinesBecomeOneRibbonQuadPerSegmentAndParticlesOneQuadEach
 
 }  // namespace
 
-#if __has_include("engine/models/Mesh.h")
-#include "engine/models/Mesh.h"
 namespace {
 TEST_F(SceneFrameTest, ARunTimeMeshIsDrawnAsItStandsInWorldSpace) {
     engine::MeshFilter* filter = nullptr;
@@ -167,4 +166,3 @@ TEST_F(SceneFrameTest, ARunTimeMeshIsDrawnAsItStandsInWorldSpace) {
     EXPECT_TRUE(frame_.strips.empty());
 }
 }  // namespace
-#endif

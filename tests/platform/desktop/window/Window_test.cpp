@@ -260,7 +260,6 @@ TEST_F(WindowTest, ClosingTheWindowIsAskedForOnce) {
     EXPECT_TRUE(window_->closeRequested());
 }
 
-#if __has_include("engine/ui/HitTest.h")
 TEST_F(WindowTest, AClickPressesTheButtonUnderItAndNothingUnderAnOverlay) {
     int left = 0, right = 0, covered = 0;
     Load([&] {
@@ -278,6 +277,5 @@ TEST_F(WindowTest, AClickPressesTheButtonUnderItAndNothingUnderAnOverlay) {
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_EQ(covered, 0);
 }
-#endif
 
 }  // namespace
