@@ -19,6 +19,7 @@
 #include "ServiceStandIns.h"
 #include "WallClockDriver.h"
 #include "desktop/Window.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneDump.h"
 #include "engine/core/Application.h"
@@ -224,6 +225,9 @@ int Run(const RunnerOptions& opt) {
         engine::Engine engine(std::move(eo));
         // Declared after the engine, so it goes first.
         ServiceStandIns services(engine, std::move(serviceSettings), opt.seed, stepped);
+        // On screen the phone shows the player's own date and time. Headless and scripted runs keep the
+        // fixed virtual calendar, so that the same script gives the same dump; a `clock` line sets it.
+        if (!stepped) engine::DeviceClock::UseSystem();
         signals.SetCancel([&services] { services.CancelRequests(); });
         struct CancelOff {
             SignalStop& signals;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "InputNames.h"
+#include "engine/core/DeviceClock.h"
 
 namespace app {
 namespace {
@@ -117,6 +118,13 @@ bool ParseScript(const std::string& text, const std::string& fileName, std::vect
                 return fail("network takes online or offline");
             c.kind = ScriptCommand::Kind::Network;
             c.arg = w[1];
+        } else if (cmd == "clock") {
+            // The device's local time from here on, so a run that shows dates is repeatable.
+            engine::LocalDateTime at;
+            if (w.size() != 3 || !engine::LocalDateTime::Parse(w[1] + " " + w[2], &at))
+                return fail("clock takes a local date and time, YYYY-MM-DD HH:MM:SS");
+            c.kind = ScriptCommand::Kind::Clock;
+            c.arg = w[1] + " " + w[2];
         } else if (cmd == "load") {
             if (w.size() < 2) return fail("load takes a scene name");
             c.kind = ScriptCommand::Kind::Load;

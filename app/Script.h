@@ -2,7 +2,8 @@
 // The runner's automation script: one command a line.
 //   wait SECONDS | frames N | tap OBJECT_PATH | slider OBJECT_PATH VALUE
 //   key NAME down|up|press | axis NAME VALUE | touch ID began|moved|stationary|ended|canceled X Y
-//   app background|foreground | network online|offline | load SCENE | wait-scene SCENE [TIMEOUT] | dump [FILE] | screenshot FILE | quit
+//   app background|foreground | network online|offline |
+//   clock YYYY-MM-DD HH:MM:SS | load SCENE | wait-scene SCENE [TIMEOUT] | dump [FILE] | screenshot FILE | quit
 // Blank lines and lines starting with '#' are skipped. Object paths and scene names are the rest
 // of the line and may hold spaces; a wait-scene name with spaces followed by a time-out is quoted.
 #include <string>
@@ -11,7 +12,9 @@
 namespace app {
 
 struct ScriptCommand {
-    enum class Kind { Wait, Frames, Tap, Slider, Key, Axis, Touch, App, Network, Load, WaitScene, Dump, Screenshot, Quit } kind;
+    enum class Kind {
+        Wait, Frames, Tap, Slider, Key, Axis, Touch, App, Network, Clock, Load, WaitScene, Dump, Screenshot, Quit
+    } kind;
     int line = 0;
     // Object path, key, axis or scene name, or the dump's file; key action, touch phase or app
     // state in `arg`.

@@ -9,6 +9,7 @@
 #include "SceneWatch.h"
 #include "ServiceStandIns.h"
 #include "engine/content/SceneDump.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -150,6 +151,13 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
             if (auto net = platform::ServiceRegistry::Get<platform::IConnectivity>())
                 net->SetMode(c.arg == "online" ? platform::NetworkMode::Online : platform::NetworkMode::Offline);
             break;
+        case ScriptCommand::Kind::Clock: {
+            TraceInput("clock", {{"at", c.arg}});
+            engine::LocalDateTime at;
+            engine::LocalDateTime::Parse(c.arg, &at);
+            engine::DeviceClock::Set(at);
+            break;
+        }
         case ScriptCommand::Kind::Load:
             TraceInput("load", {{"scene", c.target}});
             // Names were checked against the build before the run.

@@ -5,6 +5,7 @@
 #include "engine/models/Audio.h"
 #include "gameplay/control/GameManager.h"
 #include "gameplay/control/VehiclePlayer.h"
+#include "gameplay/missions/HelpMissionManager.h"
 #include "gameplay/missions/MissionData.h"
 #include "gameplay/missions/MissionManager.h"
 #include "monetization/AdsManager.h"
@@ -44,6 +45,7 @@ void UIManager::SubscribeMissions(bool on) {
         MissionManager::OnTriggerTarget.Add(this, &UIManager::ShowMissionCompleteUI);
         MissionManager::OnMissionCompleted.Add(this, &UIManager::MissionComleted);
         MissionManager::OnMissionFailed.Add(this, &UIManager::MissionFailed);
+        HelpMissionManager::HelicopterUI.Add(this, &UIManager::RequireHelicopterUI);
     } else {
         VehiclePlayer::OnMissionPrompt.Remove(this, &UIManager::ShowUIToStartMission);
         VehiclePlayer::OnPoliceMissionPrompt.Remove(this, &UIManager::ShowUIToStartPoliceManMission);
@@ -52,6 +54,7 @@ void UIManager::SubscribeMissions(bool on) {
         MissionManager::OnTriggerTarget.Remove(this, &UIManager::ShowMissionCompleteUI);
         MissionManager::OnMissionCompleted.Remove(this, &UIManager::MissionComleted);
         MissionManager::OnMissionFailed.Remove(this, &UIManager::MissionFailed);
+        HelpMissionManager::HelicopterUI.Remove(this, &UIManager::RequireHelicopterUI);
     }
 }
 

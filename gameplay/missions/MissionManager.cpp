@@ -223,14 +223,14 @@ void MissionManager::MissionCompleteCutSceneEnded() {
 }
 
 void MissionManager::MissionFailed() {
-    // A mission fails once; its targets go so that it can no longer be completed.
+    // A mission fails once. Its targets stay as they are: the running flag keeps a failed mission
+    // from being paid, and each actor puts its own objects back when its mission fails.
     if (!missionRunning) {
         Debug::Log("[MissionManager] MissionFailed ignored: no mission is running");
         return;
     }
     remainingTime = 0.0f;
     missionRunning = false;
-    DisableAllTargets();
     OnMissionFailed.Invoke();
     if (MissionData* mission = currMissionData.get())
         SendDesignEvent("GamePlayScene:Mission:" + MissionTypeName(mission->m_MissionType) + ":Failed");
