@@ -24,8 +24,11 @@ struct RunnerOptions {
     int windowWidth = 1280;  // --window WxH
     int windowHeight = 720;
     std::string screenshot;  // a PNG of the last frame, written at the end of a windowed run
+    bool verbose = false;  // stderr shows info lines too, not only warnings and errors
     bool dumpScene = false;
     bool listComponents = false;
+    bool check = false;
+    std::string replay;  // a trace whose inputs are played again  // build every scene and prefab, report the broken ones, and exit
     bool help = false;
     bool version = false;
 };

@@ -358,7 +358,10 @@ void PhysicsSystem::WriteBack() {
         if (!t->parent() && t->changeVersion() == rb->syncedVersion_ && SameBits(p, rb->syncedPosition_) &&
             SameBits(q, rb->syncedRotation_))
             continue;
+        const std::uint64_t before = t->changeVersion();
         t->SetPositionAndRotation(p, q);
+        rb->writtenFrom_ = before;
+        rb->writtenTo_ = t->changeVersion();
         rb->syncedPosition_ = t->position();
         rb->syncedRotation_ = t->rotation();
         rb->syncedVersion_ = VersionOf(t, rb->syncedPosition_, rb->syncedRotation_);
@@ -392,7 +395,7 @@ void PhysicsSystem::BuildCollider(Collider* c) {
     DropCollider(c);
     Rigidbody* rb = NearestBody(c);
     const Transform* t = c->transform();
-    const Vector3 scale = t->lossyScale();
+    const Vector3 scale = WorldScale(t);  // as the step's check reads it, so an unchanged scale compares equal
     ColliderDesc d;
     c->Describe(d, scale, true);
     const Vector3 wp = t->position();
@@ -428,13 +431,25 @@ void PhysicsSystem::BuildCollider(Collider* c) {
     c->seenVersion_ = version;
 }
 
-bool PhysicsSystem::ColliderSettled(const Collider* c, bool sceneUnchanged) {
+bool PhysicsSystem::ColliderSettled(Collider* c, bool sceneUnchanged) {
     if (!c->settled_ || c->isTrigger != c->settledTrigger_ || Bits(c->friction) != c->settledFriction_ ||
         Bits(c->bounciness) != c->settledBounciness_ ||
         !SameBytes(reinterpret_cast<const std::byte*>(c) + c->shapeOffset_, c->settledShape_.data(), c->shapeBytes_))
         return false;
+    if (sceneUnchanged) return true;
     const GameObject* go = c->gameObject();
-    return sceneUnchanged || (go->transform()->changeVersion() == c->seenVersion_ && go->layer() == c->settledLayer_);
+    if (go->layer() != c->settledLayer_) return false;
+    const Transform* t = go->transform();
+    const std::uint64_t version = t->changeVersion();
+    if (version == c->seenVersion_) return true;
+    // Moved only by its own body's write-back: a root's new pose, which a collider on the body's object
+    // follows with the body and which leaves the root's scale, so its shape, as it was.
+    const Rigidbody* rb = c->body_;
+    if (!rb || rb->gameObject() != go || t->parent() || c->seenVersion_ != rb->writtenFrom_ ||
+        version != rb->writtenTo_)
+        return false;
+    c->seenVersion_ = version;
+    return true;
 }
 
 void PhysicsSystem::SyncCollider(Collider* c) {
@@ -448,7 +463,8 @@ void PhysicsSystem::SyncCollider(Collider* c) {
     ResetShape(d);
     c->Describe(d, c->seenScale_, false);
     ColliderDesc& b = c->built_;
-    if (!SameShape(d, b)) {
+    // A mesh's shape fields leave its scaled vertices out: a new scale builds it again.
+    if (!SameShape(d, b) || !Same(c->seenScale_, c->builtScale_)) {
         BuildCollider(c);
         return;
     }
