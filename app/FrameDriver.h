@@ -14,6 +14,13 @@ public:
     virtual void Step() = 0;
     // The user asked to close the game (a window's close button); the run ends after this frame.
     virtual bool CloseRequested() const { return false; }
+    // Writes the frame as shown now as a PNG; false with the reason (nothing is drawn headless).
+    virtual bool Screenshot(const std::string& /*file*/, std::string* why) {
+        *why = "no window: nothing is drawn";
+        return false;
+    }
+    // Whether Screenshot can work at all.
+    virtual bool Draws() const { return false; }
 };
 
 }  // namespace app

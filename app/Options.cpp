@@ -44,6 +44,13 @@ bool ValidRemoteConfigSource(const std::string& s) {
     return !rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#';
 }
 
+// "1280x720": each side from 64 to 16384 pixels.
+bool ParseWindowSize(const std::string& s, int* w, int* h) {
+    const auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    return ParseInt(s.substr(0, x), 64, 16384, w) && ParseInt(s.substr(x + 1), 64, 16384, h);
+}
+
 bool ParseNetworkMode(const std::string& s, platform::NetworkMode* out) {
     if (s == "online") *out = platform::NetworkMode::Online;
     else if (s == "offline") *out = platform::NetworkMode::Offline;
@@ -121,7 +128,7 @@ std::string ClosestFlag(const CLI::App& cli, const std::vector<std::string>& ext
 
 // Text values land here and are checked by the validators; the typed fields are filled after.
 struct Raw {
-    std::string seconds, fps, seed, network, remoteConfig, consentRegion;
+    std::string seconds, fps, seed, network, remoteConfig, consentRegion, window;
 };
 
 void Describe(CLI::App& cli, RunnerOptions& o, Raw& raw) {
@@ -130,7 +137,7 @@ void Describe(CLI::App& cli, RunnerOptions& o, Raw& raw) {
     cli.set_version_flag("--version", VersionText(), "print the game's version and exit");
     cli.add_flag("--headless", o.headless, "virtual clock, no window, as fast as the CPU allows, exactly repeatable");
     cli.add_option("--seconds", raw.seconds,
-                   "stop after S seconds (default 10 without a script; a script runs to its end)")
+                   "stop after S seconds (default: a script runs to its end, a window until it is closed, else 10)")
         ->type_name("S")
         ->check(Rule([](const std::string& v) { double d; return ParseSeconds(v, &d); },
                      "is not a number of seconds from 0 to 10000000"));
@@ -178,6 +185,13 @@ void Describe(CLI::App& cli, RunnerOptions& o, Raw& raw) {
     cli.add_option("--content", o.contentDir, "another content folder (scenes, prefabs, settings)")
         ->type_name("DIR")
         ->check(Rule([](const std::string& v) { return !v.empty(); }, "is not a folder name"));
+    cli.add_option("--window", raw.window, "the window's size in pixels (default 1280x720)")
+        ->type_name("WxH")
+        ->check(Rule([](const std::string& v) { int w, h; return ParseWindowSize(v, &w, &h); },
+                     "is not a size such as 1280x720 (64 to 16384 pixels a side)"));
+    cli.add_option("--screenshot", o.screenshot, "write a PNG of the last frame to FILE at the end (window only)")
+        ->type_name("FILE")
+        ->check(Rule([](const std::string& v) { return !v.empty(); }, "is not a file name"));
     cli.add_flag("-v,--verbose", o.verbose,
                  "stderr shows the game's info lines too (by default warnings and errors only; the trace "
                  "gets every line)");
@@ -237,6 +251,7 @@ bool ParseArgs(const std::vector<std::string>& args, RunnerOptions* o, std::stri
     if (!raw.fps.empty()) ParseInt(raw.fps, 1, 1000, &parsed.fps);
     if (!raw.seed.empty())
         ParseInt(raw.seed, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), &parsed.seed);
+    if (!raw.window.empty()) ParseWindowSize(raw.window, &parsed.windowWidth, &parsed.windowHeight);
     parsed.remoteConfig = raw.remoteConfig;
     if (!raw.consentRegion.empty()) platform::SimulatedConsentScreen::ParseRegion(raw.consentRegion, &parsed.consentRegion);
     // Headless runs must not depend on the machine's network; a player's run asks it.

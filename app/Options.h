@@ -21,6 +21,9 @@ struct RunnerOptions {
     std::string contentDir;  // empty: the content shipped with the executable
     std::string scene;       // empty: boot hands over to the build's next scene
     int seed = 0;
+    int windowWidth = 1280;  // --window WxH
+    int windowHeight = 720;
+    std::string screenshot;  // a PNG of the last frame, written at the end of a windowed run
     bool verbose = false;  // stderr shows info lines too, not only warnings and errors
     bool dumpScene = false;
     bool listComponents = false;

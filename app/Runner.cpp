@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ContentCheck.h"
+#include "DesktopDriver.h"
 #include "HeadlessDriver.h"
 #include "Replay.h"
 #include "SceneWatch.h"
@@ -22,6 +23,7 @@
 #include "ScriptPlayer.h"
 #include "ServiceStandIns.h"
 #include "WallClockDriver.h"
+#include "desktop/Window.h"
 #include "engine/core/DeviceClock.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneDump.h"
@@ -149,6 +151,8 @@ public:
         if (++frames_ % kRetryEveryFrames == 0 && store_.PendingWrites() != 0) store_.RetryPendingWrites();
     }
     bool CloseRequested() const override { return signals_.Received() != 0 || inner_.CloseRequested(); }
+    bool Screenshot(const std::string& file, std::string* why) override { return inner_.Screenshot(file, why); }
+    bool Draws() const override { return inner_.Draws(); }
 
 private:
     static constexpr long long kRetryEveryFrames = 30;
@@ -214,6 +218,9 @@ int Run(const RunnerOptions& given) {
     const bool noDisplay = !opt.headless && !HasDisplay();
     const bool headless = opt.headless || noDisplay;
     if (noDisplay) std::cerr << "citypatrol: no display (DISPLAY and WAYLAND_DISPLAY unset): running headless\n";
+    // A script is automation, in a window or not: its run keeps the virtual clock and stepped SDKs, so
+    // it plays the same game, frame for frame, as it does headless.
+    const bool stepped = headless || !script.empty() || !opt.replay.empty();
 
     // A headless run is automation: it never reads or writes the player's saved progress by default.
     TemporaryFolder scratch;
@@ -241,17 +248,17 @@ int Run(const RunnerOptions& given) {
     eo.frameTime = 1.0f / static_cast<float>(opt.fps);
     eo.seed = opt.seed;
     eo.store = store.get();
-    if (!headless) eo.clock = std::make_unique<engine::SystemClock>();
+    if (!stepped) eo.clock = std::make_unique<engine::SystemClock>();
     int exitCode = 0;
     std::string summary;
     {
         SceneWatch scenes;
         engine::Engine engine(std::move(eo));
         // Declared after the engine, so it goes first.
-        ServiceStandIns services(engine, std::move(serviceSettings), opt.seed, headless);
-        // On screen the phone shows the player's own date and time. Headless runs keep the fixed virtual
-        // calendar, so that the same script gives the same dump; a `clock` line sets it.
-        if (!headless) engine::DeviceClock::UseSystem();
+        ServiceStandIns services(engine, std::move(serviceSettings), opt.seed, stepped);
+        // On screen the phone shows the player's own date and time. Headless and scripted runs keep the
+        // fixed virtual calendar, so that the same script gives the same dump; a `clock` line sets it.
+        if (!stepped) engine::DeviceClock::UseSystem();
         signals.SetCancel([&services] { services.CancelRequests(); });
         struct CancelOff {
             SignalStop& signals;
@@ -261,17 +268,28 @@ int Run(const RunnerOptions& given) {
         platform::SimulatedConsentScreen::Options consent;
         consent.region = opt.consentRegion;
         consent.dataDir = dataDir;
-        consent.headless = headless;
+        consent.headless = stepped;
         consent.seed = static_cast<std::uint64_t>(static_cast<std::uint32_t>(opt.seed)) + 1;
         std::string consentError;
         platform::SimulatedConsentScreen::Install(engine, consent, &consentError);
         // An unreadable preferences file is left as it is; the run keeps its answers in memory.
         if (!consentError.empty()) std::cerr << "citypatrol: " << consentError << "\n";
         std::unique_ptr<FrameDriver> frames;
-        if (headless)
+        if (headless) {
             frames = std::make_unique<HeadlessDriver>(engine, services);
-        else
-            frames = std::make_unique<WallClockDriver>(engine);
+        } else {
+            desktop::Window::Options wo;
+            wo.width = opt.windowWidth;
+            wo.height = opt.windowHeight;
+            wo.audioDir = engine::Content::Root() + "/audio";
+            // A display that gives no window (none there, no GL) still runs the game, undrawn.
+            if (auto window = desktop::Window::Open(wo, &why)) {
+                frames = std::make_unique<DesktopDriver>(engine, services, std::move(window), stepped);
+            } else {
+                std::cerr << "citypatrol: " << why << ": running without a window\n";
+                frames = std::make_unique<WallClockDriver>(engine, stepped ? &services : nullptr);
+            }
+        }
         auto driver = std::make_unique<RunDriver>(*frames, signals, *store);
         engine::trace::Emit("runner_start", {{"headless", headless},
                                              {"fps", opt.fps},
@@ -284,14 +302,24 @@ int Run(const RunnerOptions& given) {
                                              {"consentRegion", opt.consentRegion == platform::ConsentRegion::EEA
                                                                    ? "eea"
                                                                    : "other"}});
-        const double limit =
-            opt.seconds >= 0 ? opt.seconds : (script.empty() && opt.replay.empty() ? 10.0 : -1.0);
+        // A player's window stays open until it is closed or the game quits.
+        const double untilClosed = 1e7;
+        const double limit = opt.seconds >= 0                          ? opt.seconds
+                             : !script.empty() || !opt.replay.empty() ? -1.0
+                             : driver->Draws()                        ? untilClosed
+                                                                      : 10.0;
         ScriptPlayer player(engine, *driver, services, scenes, opt.replay.empty() ? opt.script : opt.replay, limit);
         const size_t saved = player.SaveBeforeFirstFrame(script);
         if (!engine.Boot(0)) return Error("the boot scene failed to load");
         // The boot scene asks for its next scene as it wakes; a later request in the same frame wins.
         if (!opt.scene.empty()) engine::SceneManager::LoadScene(opt.scene);
         exitCode = player.Run(script, saved);
+        if (!opt.screenshot.empty()) {
+            if (!driver->Draws())
+                std::cerr << "citypatrol: --screenshot: no window, nothing drawn\n";
+            else if (!driver->Screenshot(opt.screenshot, &why) && exitCode == 0)
+                exitCode = Error("--screenshot: " + why);
+        }
         // A replay ends as the run it repeats did.
         std::string reason = opt.replay.empty() ? player.reason() : replay.reason;
         if (const int signal = signals.Received()) {

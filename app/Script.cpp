@@ -250,6 +250,14 @@ const std::vector<CommandSpec>& Commands() {
              if (l.w.size() > 1 && c.target.empty()) return "dump takes a file name or nothing";
              return {};
          }},
+        {"screenshot", "screenshot FILE           write the frame as shown now as a PNG (skipped headless)",
+         K::Screenshot,
+         [](const Line& l, ScriptCommand& c) -> std::string {
+             std::string why;
+             if (!l.Name(1, l.w.size(), &c.target, &why)) return why;
+             if (c.target.empty()) return "screenshot takes a file name";
+             return {};
+         }},
         {"quit", "quit                      end the run", K::Quit,
          [](const Line& l, ScriptCommand&) -> std::string {
              if (l.w.size() != 1) return "quit takes nothing";

@@ -309,6 +309,16 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
             if (!out) return Fail(c, "dump: cannot write '" + c.target + "': " + std::strerror(errno));
             break;
         }
+        case ScriptCommand::Kind::Screenshot: {
+            // The same script runs headless, where there is no picture to take.
+            if (!driver_.Draws()) {
+                std::cerr << "citypatrol: " << scriptName_ << ":" << c.line << ": screenshot skipped: no window\n";
+                break;
+            }
+            std::string why;
+            if (!driver_.Screenshot(c.target, &why)) return Fail(c, "screenshot: " + why);
+            break;
+        }
         case ScriptCommand::Kind::Quit:
             engine_.quitRequested = true;
             reason_ = "quit on line " + std::to_string(c.line);

@@ -9,7 +9,10 @@
 namespace engine {
 
 void Renderer::Reflect(TypeBuilder<Renderer>& t) {
-    t.Field("size", &Renderer::size).Field("center", &Renderer::center);
+    t.Field("size", &Renderer::size)
+        .Field("center", &Renderer::center)
+        .Field("color", &Renderer::color)
+        .Field("mesh", &Renderer::mesh);
 }
 ENGINE_REGISTER_COMPONENT(Renderer);
 

@@ -1,8 +1,12 @@
 #pragma once
 // Something drawn, as a box: `size` around `center` in the object's local frame. The desktop renderer
-// draws it; headless it answers bounds and visibility for culling.
+// draws it as `mesh` ("cube", "cylinder" or "sphere", filling the box) in `color`; headless it answers
+// bounds and visibility for culling.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Vector.h"
 
@@ -13,6 +17,8 @@ class Renderer final : public Component {
 public:
     Vector3 size{1.0f, 1.0f, 1.0f};
     Vector3 center{0.0f, 0.0f, 0.0f};
+    Color color{0.8f, 0.8f, 0.8f, 1.0f};
+    std::string mesh = "cube";
 
     // World axis-aligned box around the local box as the Transform places it.
     Bounds bounds() const;
