@@ -14,7 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include "ContentCheck.h"
+#if CITYPATROL_DESKTOP
 #include "DesktopDriver.h"
+#endif
 #include "HeadlessDriver.h"
 #include "Replay.h"
 #include "SceneWatch.h"
@@ -23,7 +25,9 @@
 #include "ScriptPlayer.h"
 #include "ServiceStandIns.h"
 #include "WallClockDriver.h"
+#if CITYPATROL_DESKTOP
 #include "desktop/Window.h"
+#endif
 #include "engine/core/DeviceClock.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneDump.h"
@@ -278,6 +282,7 @@ int Run(const RunnerOptions& given) {
         if (headless) {
             frames = std::make_unique<HeadlessDriver>(engine, services);
         } else {
+#if CITYPATROL_DESKTOP
             desktop::Window::Options wo;
             wo.width = opt.windowWidth;
             wo.height = opt.windowHeight;
@@ -285,7 +290,11 @@ int Run(const RunnerOptions& given) {
             // A display that gives no window (none there, no GL) still runs the game, undrawn.
             if (auto window = desktop::Window::Open(wo, &why)) {
                 frames = std::make_unique<DesktopDriver>(engine, services, std::move(window), stepped);
-            } else {
+            }
+#else
+            why = "this build has no desktop front end";
+#endif
+            if (!frames) {
                 std::cerr << "citypatrol: " << why << ": running without a window\n";
                 frames = std::make_unique<WallClockDriver>(engine, stepped ? &services : nullptr);
             }
