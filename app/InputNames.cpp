@@ -10,9 +10,10 @@ std::vector<std::string> MakeKeyNames() {
     for (char c = 'a'; c <= 'z'; ++c) keys.emplace_back(1, c);
     for (char c = '0'; c <= '9'; ++c) keys.emplace_back(1, c);
     for (int i = 1; i <= 12; ++i) keys.push_back("f" + std::to_string(i));
-    for (const char* k : {"space", "return", "escape", "tab", "backspace", "delete", "insert", "home", "end",
-                          "pageup", "pagedown", "up", "down", "left", "right", "shift", "leftshift", "rightshift",
-                          "leftctrl", "rightctrl", "leftalt", "rightalt"})
+    for (const char* k :
+         {"space",     "return",     "escape",   "tab",       "backspace", "delete",  "insert", "home",
+          "end",       "pageup",     "pagedown", "up",        "down",      "left",    "right",  "shift",
+          "leftshift", "rightshift", "leftctrl", "rightctrl", "leftalt",   "rightalt"})
         keys.emplace_back(k);
     return keys;
 }
@@ -25,7 +26,9 @@ bool IsKeyName(const std::string& name) {
 }
 
 const std::vector<std::string>& AxisNames() {
-    static const std::vector<std::string> axes = {"Horizontal", "Vertical"};
+    // The on-screen joystick's axes keep the joystick package's own names.
+    static const std::vector<std::string> axes = {"Horizontal", "Vertical", "JoystickHorizontal",
+                                                  "JoystickVertical"};
     return axes;
 }
 

@@ -178,7 +178,18 @@ void Describe(CLI::App& cli, RunnerOptions& o, Raw& raw) {
     cli.add_option("--content", o.contentDir, "another content folder (scenes, prefabs, settings)")
         ->type_name("DIR")
         ->check(Rule([](const std::string& v) { return !v.empty(); }, "is not a folder name"));
+    cli.add_flag("-v,--verbose", o.verbose,
+                 "stderr shows the game's info lines too (by default warnings and errors only; the trace "
+                 "gets every line)");
     cli.add_flag("--dump-scene", o.dumpScene, "print the live object tree as JSON at the end");
+    cli.add_option("--replay", o.replay,
+                   "play the inputs a trace recorded again, with its seed, flags and scene; the new trace "
+                   "equals it")
+        ->type_name("TRACE")
+        ->excludes("--script")
+        ->check(Rule([](const std::string& v) { return !v.empty(); }, "is not a file name"));
+    cli.add_flag("--check", o.check,
+                 "build every scene and prefab of the content, report each broken one (exit 2) and exit");
     cli.add_flag("--list-components", o.listComponents, "print every registered component type and exit");
     cli.footer(Footer());
 }

@@ -13,12 +13,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ContentCheck.h"
 #include "HeadlessDriver.h"
+#include "Replay.h"
 #include "SceneWatch.h"
+#include "SignalStop.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
 #include "ServiceStandIns.h"
 #include "WallClockDriver.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneDump.h"
 #include "engine/core/Application.h"
@@ -116,6 +120,15 @@ private:
     std::string path_;
 };
 
+const char* NetworkName(platform::NetworkMode m) {
+    switch (m) {
+        case platform::NetworkMode::Offline: return "offline";
+        case platform::NetworkMode::Probe: return "probe";
+        case platform::NetworkMode::Online: break;
+    }
+    return "online";
+}
+
 // Game time for the summary, to a tenth of a second.
 std::string GameSeconds(double s) {
     char text[32];
@@ -123,11 +136,41 @@ std::string GameSeconds(double s) {
     return text;
 }
 
+
+// The frame driver as the run loop sees it: a stop signal closes the run like a closed window, and writes
+// the disk refused are tried again now and then, so they land as soon as it has room.
+class RunDriver final : public FrameDriver {
+public:
+    RunDriver(FrameDriver& inner, const SignalStop& signals, engine::SqliteKeyValueStore& store)
+        : inner_(inner), signals_(signals), store_(store) {}
+    std::string Mode() const override { return inner_.Mode(); }
+    void Step() override {
+        inner_.Step();
+        if (++frames_ % kRetryEveryFrames == 0 && store_.PendingWrites() != 0) store_.RetryPendingWrites();
+    }
+    bool CloseRequested() const override { return signals_.Received() != 0 || inner_.CloseRequested(); }
+
+private:
+    static constexpr long long kRetryEveryFrames = 30;
+    FrameDriver& inner_;
+    const SignalStop& signals_;
+    engine::SqliteKeyValueStore& store_;
+    long long frames_ = 0;
+};
+
 }  // namespace
 
-int Run(const RunnerOptions& opt) {
+int Run(const RunnerOptions& given) {
+    // First, before any thread starts: every thread then sees the same handlers.
+    SignalStop signals;
+    RunnerOptions opt = given;
     std::string error, why;
     std::vector<ScriptCommand> script;
+    Replay replay;
+    if (!opt.replay.empty()) {
+        if (!ReadReplay(opt.replay, &opt, &replay, &error)) return Error(error);
+        script = replay.script;
+    }
     if (!opt.script.empty()) {
         std::string text;
         if (!ReadTextFile(opt.script, &text, &why)) return Error("cannot read script '" + opt.script + "': " + why);
@@ -135,6 +178,7 @@ int Run(const RunnerOptions& opt) {
     }
 
     engine::Debug::SetEcho(true);
+    engine::Debug::SetEchoMinimum(opt.verbose ? engine::LogType::Log : engine::LogType::Warning);
 
     const std::string contentDir = opt.contentDir.empty() ? DefaultContentDir() : opt.contentDir;
     std::error_code ec;
@@ -143,6 +187,7 @@ int Run(const RunnerOptions& opt) {
                      (fs::exists(contentDir, ec) ? "is not a folder" : std::strerror(ENOENT)));
     engine::Content::SetRoot(contentDir);
     if (!engine::Content::LoadProject(&error)) return Error(error);
+    if (opt.check) return CheckContent(std::cerr);
     // Scene names are known now: a name the build lacks is a bad flag or a bad line, not a run-time surprise.
     if (!opt.scene.empty() && engine::SceneManager::GetBuildIndexByName(opt.scene) < 0)
         return Error("--scene: no scene '" + opt.scene + "' in the build; it has " + BuildList());
@@ -190,6 +235,7 @@ int Run(const RunnerOptions& opt) {
     if (!ServiceStandIns::LoadSettings(engine::Content::Root(), opt.network, opt.remoteConfig, &serviceSettings,
                                        &error))
         return Error(error);
+    serviceSettings.verbose = opt.verbose;
 
     engine::Engine::Options eo;
     eo.frameTime = 1.0f / static_cast<float>(opt.fps);
@@ -203,6 +249,14 @@ int Run(const RunnerOptions& opt) {
         engine::Engine engine(std::move(eo));
         // Declared after the engine, so it goes first.
         ServiceStandIns services(engine, std::move(serviceSettings), opt.seed, headless);
+        // On screen the phone shows the player's own date and time. Headless runs keep the fixed virtual
+        // calendar, so that the same script gives the same dump; a `clock` line sets it.
+        if (!headless) engine::DeviceClock::UseSystem();
+        signals.SetCancel([&services] { services.CancelRequests(); });
+        struct CancelOff {
+            SignalStop& signals;
+            ~CancelOff() { signals.SetCancel(nullptr); }
+        } cancelOff{signals};
         if (!game::DeviceSettings::Install(engine::Content::Root(), &error)) return Error(error);
         platform::SimulatedConsentScreen::Options consent;
         consent.region = opt.consentRegion;
@@ -213,33 +267,48 @@ int Run(const RunnerOptions& opt) {
         platform::SimulatedConsentScreen::Install(engine, consent, &consentError);
         // An unreadable preferences file is left as it is; the run keeps its answers in memory.
         if (!consentError.empty()) std::cerr << "citypatrol: " << consentError << "\n";
-        std::unique_ptr<FrameDriver> driver;
+        std::unique_ptr<FrameDriver> frames;
         if (headless)
-            driver = std::make_unique<HeadlessDriver>(engine, services);
+            frames = std::make_unique<HeadlessDriver>(engine, services);
         else
-            driver = std::make_unique<WallClockDriver>(engine);
+            frames = std::make_unique<WallClockDriver>(engine);
+        auto driver = std::make_unique<RunDriver>(*frames, signals, *store);
         engine::trace::Emit("runner_start", {{"headless", headless},
                                              {"fps", opt.fps},
                                              {"seed", opt.seed},
                                              {"version", engine::Application::version},
-                                             {"content", engine::Content::Root()}});
-        const double limit = opt.seconds >= 0 ? opt.seconds : (script.empty() ? 10.0 : -1.0);
-        ScriptPlayer player(engine, *driver, services, scenes, opt.script, limit);
+                                             {"content", engine::Content::Root()},
+                                             {"scene", opt.scene},
+                                             {"network", NetworkName(opt.network)},
+                                             {"remoteConfig", opt.remoteConfig},
+                                             {"consentRegion", opt.consentRegion == platform::ConsentRegion::EEA
+                                                                   ? "eea"
+                                                                   : "other"}});
+        const double limit =
+            opt.seconds >= 0 ? opt.seconds : (script.empty() && opt.replay.empty() ? 10.0 : -1.0);
+        ScriptPlayer player(engine, *driver, services, scenes, opt.replay.empty() ? opt.script : opt.replay, limit);
         const size_t saved = player.SaveBeforeFirstFrame(script);
         if (!engine.Boot(0)) return Error("the boot scene failed to load");
         // The boot scene asks for its next scene as it wakes; a later request in the same frame wins.
         if (!opt.scene.empty()) engine::SceneManager::LoadScene(opt.scene);
         exitCode = player.Run(script, saved);
+        // A replay ends as the run it repeats did.
+        std::string reason = opt.replay.empty() ? player.reason() : replay.reason;
+        if (const int signal = signals.Received()) {
+            reason = "signal " + SignalStop::Name(signal);
+            exitCode = SignalStop::ExitCode(signal);
+        }
         // JSON Lines: one document a line, so stdout always parses line by line.
         if (opt.dumpScene) std::cout << engine::DumpScenes().dump() << "\n";
-        engine::trace::Emit("runner_stop", {{"frames", engine.frameCount()}, {"reason", player.reason()}});
+        engine::trace::Emit("runner_stop", {{"frames", engine.frameCount()}, {"reason", reason}});
         summary = driver->Mode() + (noDisplay ? " (no display)" : "") + ", " + std::to_string(scenes.loaded()) +
                   (scenes.loaded() == 1 ? " scene" : " scenes") + " loaded, " +
                   std::to_string(engine.frameCount()) + " frames, " + GameSeconds(engine.gameTime()) + ", ended in " +
                   nlohmann::json(engine.activeScene() ? engine.activeScene()->name() : std::string()).dump() +
-                  ", stopped: " + player.reason();
+                  ", stopped: " + reason;
     }
     store->Save();
+    store.reset();  // says here, before the summary, if writes the disk refused could not be saved
     engine::trace::Close();
     // Last, after the game's own farewells.
     std::cerr << "citypatrol: " << summary << "\n";

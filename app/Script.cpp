@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "InputNames.h"
+#include "engine/core/DeviceClock.h"
 
 namespace app {
 namespace {
@@ -145,11 +146,13 @@ const std::vector<CommandSpec>& Commands() {
              c.arg = l.w[2].text;
              return {};
          }},
-        {"axis", "axis NAME VALUE           set Horizontal or Vertical to VALUE (-1 to 1)", K::Axis,
+        {"axis", "axis NAME VALUE           set an axis (Horizontal, Vertical, JoystickHorizontal, JoystickVertical) to VALUE (-1 to 1)",
+         K::Axis,
          [](const Line& l, ScriptCommand& c) -> std::string {
              if (l.w.size() != 3) return "axis takes a name and a value";
              if (!IsAxisName(l.w[1].text))
-                 return "unknown axis '" + l.w[1].text + "' (Horizontal or Vertical)";
+                 return "unknown axis '" + l.w[1].text +
+                        "' (Horizontal, Vertical, JoystickHorizontal or JoystickVertical)";
              if (!ParseNumber(l.w[2].text, -1, 1, false, &c.number)) return "axis value must be from -1 to 1";
              c.target = l.w[1].text;
              return {};
@@ -184,6 +187,15 @@ const std::vector<CommandSpec>& Commands() {
              if (l.w.size() != 2 || (l.w[1].text != "online" && l.w[1].text != "offline"))
                  return "network takes online or offline";
              c.arg = l.w[1].text;
+             return {};
+         }},
+        {"clock", "clock YYYY-MM-DD HH:MM:SS  set the device's local date and time from here on", K::Clock,
+         [](const Line& l, ScriptCommand& c) -> std::string {
+             // The device's local time from here on, so a run that shows dates is repeatable.
+             engine::LocalDateTime at;
+             if (l.w.size() != 3 || !engine::LocalDateTime::Parse(l.w[1].text + " " + l.w[2].text, &at))
+                 return "clock takes a local date and time, YYYY-MM-DD HH:MM:SS";
+             c.arg = l.w[1].text + " " + l.w[2].text;
              return {};
          }},
         {"save", "save KEY VALUE            write saved progress (a whole number, a number or text)", K::Save,

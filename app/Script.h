@@ -2,8 +2,8 @@
 // The runner's automation script: one command a line.
 //   wait SECONDS | frames N | tap OBJECT_PATH | slider OBJECT_PATH VALUE
 //   key NAME down|up|press | axis NAME VALUE | touch ID began|moved|stationary|ended|canceled X Y
-//   app background|foreground | network online|offline | save KEY VALUE | load SCENE
-//   wait-scene SCENE [TIMEOUT] | dump [FILE] | quit
+//   app background|foreground | network online|offline | clock YYYY-MM-DD HH:MM:SS
+//   save KEY VALUE | load SCENE | wait-scene SCENE [TIMEOUT] | dump [FILE] | quit
 // Blank lines and lines starting with '#' are skipped. Words are split at any whitespace (space,
 // tab, form feed, vertical tab, carriage return). A name (object path, scene, file, key) is either
 // the rest of its line, spaces and all, or one word in double quotes: `tap "Canvas/Menu Panel/Play"`.
@@ -23,6 +23,7 @@ struct ScriptCommand {
         Touch,
         App,
         Network,
+        Clock,
         Save,
         Load,
         WaitScene,

@@ -11,6 +11,7 @@
 #include "ServiceStandIns.h"
 #include "engine/content/SceneDump.h"
 #include "engine/core/Application.h"
+#include "engine/core/DeviceClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -208,8 +209,19 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
                        {{"path", c.target}, {"value", static_cast<float>(c.number)}, {"handled", ok}});
             break;
         }
+        case ScriptCommand::Kind::Clock: {
+            TraceInput("clock", {{"at", c.arg}});
+            engine::LocalDateTime at;
+            engine::LocalDateTime::Parse(c.arg, &at);
+            engine::DeviceClock::Set(at);
+            break;
+        }
         case ScriptCommand::Kind::Save:
-            TraceInput("save", {{"key", c.target}, {"value", c.arg}});
+            TraceInput("save", {{"key", c.target},
+                                {"value", c.arg},
+                                {"type", c.valueType == ScriptCommand::ValueType::Int     ? "int"
+                                         : c.valueType == ScriptCommand::ValueType::Float ? "float"
+                                                                                          : "string"}});
             switch (c.valueType) {
                 case ScriptCommand::ValueType::Int:
                     engine::PlayerPrefs::SetInt(c.target, static_cast<int>(c.number));

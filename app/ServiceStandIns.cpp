@@ -49,6 +49,7 @@ ServiceStandIns::ServiceStandIns(engine::Engine& engine, Settings settings, int 
     platform::ServiceRegistry::Provide<platform::IAnalyticsMessaging>(messaging_);
     platform::AndroidBridgeSettings bridge;
     bridge.time = sdkTime;
+    bridge.echoMinimum = settings.verbose ? platform::PublisherLogLevel::Message : platform::PublisherLogLevel::Warning;
     bridge_ = std::make_shared<platform::SimulatedAndroidBridge>(bridge);
     platform::ServiceRegistry::Provide<platform::IAndroidBridge>(bridge_);
     platform::SimulatedAndroidBridge::InstallOpenUrlHandler();
@@ -73,6 +74,11 @@ void ServiceStandIns::AfterFrame(double realTime) {
     connectivityClock_.AdvanceTo(realTime, connectivity_->Worker());
     remoteConfigClock_.AdvanceTo(realTime, remoteConfig_->Worker());
     bridgeClock_.AdvanceTo(realTime, bridge_->Worker());
+}
+
+void ServiceStandIns::CancelRequests() {
+    connectivity_->Worker().Stop();
+    remoteConfig_->Worker().Stop();
 }
 
 }  // namespace app

@@ -33,6 +33,8 @@ public:
         std::string mobileAdsAppId;
         // settings/ads.json, read here once and handed to the kit.
         game::KitSettings kit;
+        // The device log on stderr shows info lines too.
+        bool verbose = false;
     };
 
     // Reads settings/connectivity.json and settings/ads.json under contentRoot. False with a
@@ -51,6 +53,10 @@ public:
 
     // After each frame: moves the stepped clocks the ad screen does not move to the engine's time.
     void AfterFrame(double realTime);
+
+    // Any thread: ends the requests in flight (the connectivity probe, the remote-configuration fetch)
+    // at once, for a run that is being stopped; those services answer nothing more.
+    void CancelRequests();
 
 private:
     std::shared_ptr<platform::SimulatedRemoteConfig> remoteConfig_;

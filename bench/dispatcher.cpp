@@ -1,7 +1,9 @@
 // Throughput of the kit's dispatcher: actions posted and run per second, with 8 threads posting.
-// Baseline: a plain queue of the same actions behind one std::mutex, a vector swapped out by the
-// drain. BM_DispatcherVsMutexVector interleaves rounds of both and reports the medians and their
-// ratio (dispatcher / baseline; above 1 is faster than the baseline).
+// Baselines: a plain queue of the same actions behind one std::mutex, a vector swapped out by the
+// drain; and a plain lock-free list, each post a new node pushed with a compare-and-exchange, the
+// drain taking the list and turning it round. BM_DispatcherVsMutexVector and
+// BM_DispatcherVsLockFreeList interleave rounds of the dispatcher and a baseline and report the
+// medians and their ratio (dispatcher / baseline; above 1 is faster than the baseline).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,6 +54,40 @@ public:
 private:
     std::mutex mutex_;
     std::vector<std::function<void()>> actions_;
+};
+
+class LockFreeList {
+public:
+    ~LockFreeList() { Drain(); }
+    void Enqueue(std::function<void()> action) {
+        Node* node = new Node{std::move(action), top_.load(std::memory_order_relaxed)};
+        while (!top_.compare_exchange_weak(node->next, node, std::memory_order_release,
+                                           std::memory_order_relaxed)) {
+        }
+    }
+    void Drain() {
+        Node* n = top_.exchange(nullptr, std::memory_order_acquire);
+        Node* oldest = nullptr;
+        while (n) {
+            Node* next = n->next;
+            n->next = oldest;
+            oldest = n;
+            n = next;
+        }
+        while (oldest) {
+            Node* next = oldest->next;
+            if (oldest->action) oldest->action();
+            delete oldest;
+            oldest = next;
+        }
+    }
+
+private:
+    struct Node {
+        std::function<void()> action;
+        Node* next;
+    };
+    std::atomic<Node*> top_{nullptr};
 };
 
 // kThreads persistent posting threads; Round() has them post kPerRound actions between them,
@@ -145,6 +181,25 @@ void BM_DispatcherVsMutexVector(benchmark::State& state) {
     state.counters["ratio"] = ourRate / baseRate;
 }
 BENCHMARK(BM_DispatcherVsMutexVector)->UseRealTime()->Iterations(31);
+
+// Interleaved rounds of the plain lock-free list and the dispatcher (8 posters, then one drain).
+void BM_DispatcherVsLockFreeList(benchmark::State& state) {
+    engine::Engine engine;
+    BootWithDispatcher(engine);
+    LockFreeList list;
+    Posters baseline([&] { list.Enqueue(&Work); });
+    Posters dispatcher([] { game::ThreadDispatcher::Enqueue(&Work); });
+    std::vector<double> base, ours;
+    for (auto _ : state) {
+        base.push_back(baseline.Round([&] { list.Drain(); }, false));
+        ours.push_back(dispatcher.Round([&] { engine.StepFrame(); }, false));
+    }
+    const double baseRate = kPerRound / Median(base), ourRate = kPerRound / Median(ours);
+    state.counters["baseline_Mps"] = baseRate / 1e6;
+    state.counters["dispatcher_Mps"] = ourRate / 1e6;
+    state.counters["ratio"] = ourRate / baseRate;
+}
+BENCHMARK(BM_DispatcherVsLockFreeList)->UseRealTime()->Iterations(31);
 
 void BM_DispatcherMainThreadOnly(benchmark::State& state) {
     engine::Engine engine;

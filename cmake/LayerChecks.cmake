@@ -10,8 +10,10 @@ function(citypatrol_layer_check name layer header expect_fail)
            COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target ${name})
   set_tests_properties(LayerCheck.${name} PROPERTIES RESOURCE_LOCK layer_checks)
   if(expect_fail)
-    string(REPLACE "." "\\." pattern "${header}: No such file or directory")
-    set_tests_properties(LayerCheck.${name} PROPERTIES PASS_REGULAR_EXPRESSION "${pattern}")
+    # gcc says "X: No such file or directory", clang "'X' file not found".
+    string(REPLACE "." "\\." escaped "${header}")
+    set_tests_properties(LayerCheck.${name} PROPERTIES
+      PASS_REGULAR_EXPRESSION "${escaped}: No such file or directory;'${escaped}' file not found")
   endif()
 endfunction()
 

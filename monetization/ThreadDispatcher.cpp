@@ -55,18 +55,12 @@ ThreadDispatcher::ActionQueue::Node* ThreadDispatcher::ActionQueue::NewNode(Acti
     return node;
 }
 
-void ThreadDispatcher::ActionQueue::Release(Node* node) {
-    if (node->slab)
-        node->slab->Release(1);
-    else
-        delete node;
-}
-
-ThreadDispatcher::ActionQueue::ActionQueue() : tail_(new Node), head_(tail_.load()) {}
+void ThreadDispatcher::ActionQueue::Release(Node* node) { node->slab->Release(1); }
+void ThreadDispatcher::ActionQueue::Release(Slab* slab, int nodes) { slab->Release(nodes); }
 
 ThreadDispatcher::ActionQueue::~ActionQueue() {
-    for (Node* n = head_; n;) {
-        Node* next = n->next.load();
+    for (Node* n = TakeAll(); n;) {
+        Node* next = n->next;
         n->action = nullptr;
         Release(n);
         n = next;
@@ -75,28 +69,29 @@ ThreadDispatcher::ActionQueue::~ActionQueue() {
 
 void ThreadDispatcher::ActionQueue::Push(Action action) {
     Node* node = NewNode(std::move(action));
-    // The exchange orders every post; the link to it follows at once. Between the two the drain
-    // sees the list end early and leaves the rest to the next drain.
-    Node* previous = tail_.exchange(node, std::memory_order_acq_rel);
-    previous->next.store(node, std::memory_order_release);
+    // The successful exchange orders every post. The poster writes only its own node, so the
+    // drain never finds a post half linked.
+    Node* top = top_.load(std::memory_order_relaxed);
+    do {
+        node->next = top;
+    } while (!top_.compare_exchange_weak(top, node, std::memory_order_release, std::memory_order_relaxed));
 }
 
-bool ThreadDispatcher::ActionQueue::Pop(const void* last, Action* out) {
-    if (head_ == last) return false;
-    Node* next = head_->next.load(std::memory_order_acquire);
-    if (!next) return false;
-    *out = std::move(next->action);
-    next->action = nullptr;
-    Release(head_);
-    head_ = next;
-    return true;
+ThreadDispatcher::ActionQueue::Node* ThreadDispatcher::ActionQueue::TakeAll() {
+    Node* n = top_.exchange(nullptr, std::memory_order_acquire);
+    Node* oldest = nullptr;
+    while (n) {
+        Node* next = n->next;
+        n->next = oldest;
+        oldest = n;
+        n = next;
+    }
+    return oldest;
 }
 
 std::size_t ThreadDispatcher::ActionQueue::Count() const {
     std::size_t n = 0;
-    for (Node* p = head_->next.load(std::memory_order_acquire); p;
-         p = p->next.load(std::memory_order_acquire))
-        ++n;
+    for (const Node* p = top_.load(std::memory_order_acquire); p; p = p->next) ++n;
     return n;
 }
 
@@ -107,10 +102,14 @@ ThreadDispatcher::ActionQueue& ThreadDispatcher::adEventsQueue() {
 
 void ThreadDispatcher::ResetForNewEngine() {
     ActionQueue& q = adEventsQueue();
-    Action dropped;
-    while (q.Pop(q.Last(), &dropped)) dropped = nullptr;
+    for (ActionQueue::Node* n = q.TakeAll(); n;) {
+        ActionQueue::Node* next = n->next;
+        n->action = nullptr;
+        ActionQueue::Release(n);
+        n = next;
+    }
     followers_.clear();
-    adEventsQueueEmpty = q.At(q.Last());
+    adEventsQueueEmpty = q.Empty();
     isInitialized_ = false;
 }
 
@@ -147,14 +146,25 @@ void ThreadDispatcher::Drain() {
     // One atomic load per frame while nothing was posted.
     if (adEventsQueueEmpty) return;
     ActionQueue& q = adEventsQueue();
-    // Set before the end mark is read: a post the mark misses clears the flag again afterwards.
+    // Set before the list is taken: a post the taking misses clears the flag again afterwards.
     adEventsQueueEmpty = true;
-    const void* last = q.Last();
+    ActionQueue::Node* n = q.TakeAll();
     t_draining = true;
-    Action action;
-    while (q.Pop(last, &action)) Run(action);
-    // A poster between its exchange and its link: the rest waits for the next drain.
-    if (!q.At(last)) adEventsQueueEmpty = false;
+    // Nodes go back to their slabs a run at a time: one count per run of a poster's posts.
+    ActionQueue::Slab* slab = nullptr;
+    int taken = 0;
+    while (n) {
+        ActionQueue::Node* next = n->next;
+        Run(n->action);
+        if (n->slab != slab) {
+            if (slab) ActionQueue::Release(slab, taken);
+            slab = n->slab;
+            taken = 0;
+        }
+        ++taken;
+        n = next;
+    }
+    if (slab) ActionQueue::Release(slab, taken);
     for (std::size_t i = 0; i < followers_.size(); ++i) {
         Action follower = std::move(followers_[i]);  // the vector may grow while it runs
         Run(follower);

@@ -2,10 +2,11 @@
 // The kit's one road from a service thread back to the game: actions posted from any thread run
 // on the main thread, in posting order, in the LateUpdate of the dispatcher object.
 //
-// Posting never blocks: the queue is a lock-free list that posters append to with one atomic
-// exchange, and the drain takes from its head. A drain runs what was posted before it began, in
-// that order, then what its own actions post (so a follower runs in the same drain); what other
-// threads post meanwhile runs in the next drain, so a flood of posts cannot hold a frame.
+// Posting never blocks: the queue is a lock-free list that each poster pushes its own node onto
+// with a compare-and-exchange, writing no memory another poster owns; the drain takes the whole
+// list with one exchange and runs it oldest first. A drain runs what was posted before it began,
+// in that order, then what its own actions post (so a follower runs in the same drain); what
+// other threads post meanwhile runs in the next drain, so a flood of posts cannot hold a frame.
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -36,34 +37,33 @@ public:
     static void ResetForNewEngine();
 
 private:
-    // A multi-producer, single-consumer list: posters exchange the tail, the main thread owns the
-    // head (a node whose action has already been taken).
+    // A multi-producer, single-consumer list: posters push onto the top, newest first; the main
+    // thread takes everything at once and turns it round.
     class ActionQueue {
     public:
-        ActionQueue();
+        ActionQueue() = default;
         ~ActionQueue();
         void Push(Action action);
-        // The newest node linked so far (a drain's end mark).
-        const void* Last() const { return tail_.load(); }
-        // Takes the action after the head unless the head is last; false when the head is last or
-        // the next node's poster has not linked it yet.
-        bool Pop(const void* last, Action* out);
-        bool At(const void* last) const { return head_ == last; }
+        struct Node;
+        // Everything posted so far, oldest first, linked by next; the caller runs and releases it.
+        Node* TakeAll();
+        // Gives taken nodes back to their slab (their actions already cleared).
+        static void Release(Node* node);
+        struct Slab;
+        static void Release(Slab* slab, int nodes);
+        bool Empty() const { return top_.load(std::memory_order_acquire) == nullptr; }
         std::size_t Count() const;
 
-        struct Slab;
         struct Node {
-            std::atomic<Node*> next{nullptr};
+            Node* next = nullptr;
             Action action;
-            Slab* slab = nullptr;  // none for the first head
+            Slab* slab = nullptr;
         };
 
     private:
         static Node* NewNode(Action action);
-        static void Release(Node* node);
 
-        alignas(64) std::atomic<Node*> tail_;
-        alignas(64) Node* head_;
+        alignas(64) std::atomic<Node*> top_{nullptr};
     };
     // Created on first use and never replaced.
     static ActionQueue& adEventsQueue();

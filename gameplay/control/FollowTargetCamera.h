@@ -1,7 +1,8 @@
 #pragma once
-// The helicopter's follow camera: keeps its object behind and above the flown helicopter.
-#include "engine/core/Component.h"
+// The helicopter's chase-camera rig: eases toward the flown helicopter and turns with its heading; in the
+// inside view it only levels the cockpit view along the heading.
 #include "engine/content/ComponentRegistry.h"
+#include "engine/core/Component.h"
 
 namespace game {
 
@@ -11,10 +12,11 @@ class FollowTargetCamera final : public engine::Component {
     ENGINE_COMPONENT(FollowTargetCamera)
 public:
     engine::Ref<HelicopterController> Target;
-    float distance = 14.0f;
-    float height = 5.0f;
+    float PositionFolowForce = 5.0f;
+    float RotationFolowForce = 5.0f;
+    bool insideCamera = false;
 
-    void LateUpdate() override;
+    void FixedUpdate() override;
 };
 
 }  // namespace game

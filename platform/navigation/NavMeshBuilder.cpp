@@ -147,7 +147,7 @@ public:
 
     // Adds the tile to nav; an empty tile is not an error. Returns false with *error set on failure.
     bool Bake(int tx, int tz, const TileInput& in, int maxPolys, dtNavMesh* nav, int* polysAdded,
-              std::string* error) {
+              std::string* error, NavMeshBlob* blob) {
         *polysAdded = 0;
         if (in.tris.empty()) return true;
         rcConfig cfg = cfg_;
@@ -253,6 +253,7 @@ public:
         int dataSize = 0;
         if (!dtCreateNavMeshData(&params, &data, &dataSize))
             return Fail(error, "Detour could not create tile data" + where);
+        if (blob) blob->tiles.emplace_back(data, data + dataSize);
         if (dtStatusFailed(nav->addTile(data, dataSize, DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(data);
             return Fail(error, "Detour could not add the tile" + where);
@@ -300,7 +301,7 @@ private:
 }  // namespace
 
 DetourNavMeshPtr NavMeshBuilder::Build(const NavMeshSourceTriangles& src, const NavMeshBuildSettings& s,
-                                       std::string* error) {
+                                       std::string* error, NavMeshBlob* blob) {
     if (!ValidateSettings(s, error) || !ValidateSource(src, error)) return nullptr;
 
     std::vector<float> verts;
@@ -366,6 +367,14 @@ DetourNavMeshPtr NavMeshBuilder::Build(const NavMeshSourceTriangles& src, const 
         Fail(error, "Detour rejected the nav mesh parameters");
         return nullptr;
     }
+    if (blob) {
+        *blob = NavMeshBlob{};
+        rcVcopy(blob->origin, params.orig);
+        blob->tileWidth = params.tileWidth;
+        blob->tileHeight = params.tileHeight;
+        blob->maxTiles = params.maxTiles;
+        blob->maxPolys = params.maxPolys;
+    }
 
     TileBaker baker(src, s, grid, verts, areas);
     // Bucket triangles by the tiles their bounds (grown by the tile border) touch.
@@ -393,7 +402,7 @@ DetourNavMeshPtr NavMeshBuilder::Build(const NavMeshSourceTriangles& src, const 
         for (int x = 0; x < grid.tilesX; ++x) {
             int added = 0;
             if (!baker.Bake(x, z, tiles[static_cast<size_t>(z * grid.tilesX + x)], maxPolys, nav.get(),
-                            &added, error))
+                            &added, error, blob))
                 return nullptr;
             totalPolys += added;
         }
@@ -402,6 +411,46 @@ DetourNavMeshPtr NavMeshBuilder::Build(const NavMeshSourceTriangles& src, const 
         Fail(error,
              "no walkable surface is large enough for the agent (check areas, slope, radius and height)");
         return nullptr;
+    }
+    return nav;
+}
+
+DetourNavMeshPtr NavMeshBuilder::Load(const NavMeshBlob& blob, std::string* error) {
+    DetourNavMeshPtr nav(dtAllocNavMesh());
+    if (!nav) {
+        Fail(error, "out of memory allocating the nav mesh");
+        return nullptr;
+    }
+    dtNavMeshParams params;
+    std::memset(&params, 0, sizeof(params));
+    rcVcopy(params.orig, blob.origin);
+    params.tileWidth = blob.tileWidth;
+    params.tileHeight = blob.tileHeight;
+    params.maxTiles = blob.maxTiles;
+    params.maxPolys = blob.maxPolys;
+    if (dtStatusFailed(nav->init(&params))) {
+        Fail(error, "Detour rejected the nav mesh parameters");
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < blob.tiles.size(); ++i) {
+        const std::vector<unsigned char>& tile = blob.tiles[i];
+        if (tile.size() < sizeof(dtMeshHeader)) {
+            Fail(error, "tile " + std::to_string(i) + " is shorter than its header");
+            return nullptr;
+        }
+        // Detour keeps and frees the tile's bytes, and checks their header before taking them.
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+        if (!data) {
+            Fail(error, "out of memory loading tile " + std::to_string(i));
+            return nullptr;
+        }
+        std::memcpy(data, tile.data(), tile.size());
+        const int size = static_cast<int>(tile.size());
+        if (dtStatusFailed(nav->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            Fail(error, "Detour refused tile " + std::to_string(i));
+            return nullptr;
+        }
     }
     return nav;
 }

@@ -7,10 +7,12 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <mutex>
 
 #include "navigation/NavMeshBuilder.h"
+#include "navigation/NavMeshCache.h"
 
 namespace engine {
 namespace {
@@ -19,6 +21,10 @@ namespace {
 constexpr int kMaxSearchNodes = 16384;
 constexpr int kMaxPathPolys = 4096;
 constexpr int kMaxMoveVisited = 32;
+
+// The cache only saves time: its troubles go to stderr, never into the game's log, so that a run's trace
+// is the same with a cache, without one and with a broken one.
+void CacheNote(const std::string& message) { std::fprintf(stderr, "citypatrol: %s\n", message.c_str()); }
 
 bool Finite(Vector3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -129,8 +135,28 @@ NavMeshData::~NavMeshData() = default;
 std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshSourceTriangles& source,
                                                 const NavMeshBuildSettings& settings, std::string* error) {
     auto impl = std::make_unique<Impl>();
-    impl->mesh = NavMeshBuilder::Build(source, settings, error);
-    if (!impl->mesh) return nullptr;
+    // A bake depends on nothing but its source and settings: one made before, kept on disk, is this one.
+    const std::string& cacheDir = NavMeshCache::Directory();
+    std::string key;
+    if (!cacheDir.empty()) {
+        key = NavMeshCache::Key(source, settings);
+        NavMeshBlob blob;
+        std::string problem;
+        if (NavMeshCache::Load(cacheDir, key, blob, &problem)) {
+            impl->mesh = NavMeshBuilder::Load(blob, &problem);
+            if (!impl->mesh) problem = "navigation mesh cache '" + NavMeshCache::PathFor(cacheDir, key) +
+                                       "': " + problem + "; baking again";
+        }
+        if (!problem.empty()) CacheNote(problem);
+    }
+    if (!impl->mesh) {
+        NavMeshBlob blob;
+        impl->mesh = NavMeshBuilder::Build(source, settings, error, cacheDir.empty() ? nullptr : &blob);
+        if (!impl->mesh) return nullptr;
+        std::string why;
+        if (!cacheDir.empty() && !NavMeshCache::Store(cacheDir, key, blob, &why))
+            CacheNote(why + " (the mesh is baked again next time)");
+    }
     impl->query.reset(dtAllocNavMeshQuery());
     if (!impl->query || dtStatusFailed(impl->query->init(impl->mesh.get(), kMaxSearchNodes))) {
         if (error) *error = "Detour could not set up the mesh query";

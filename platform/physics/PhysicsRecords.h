@@ -53,6 +53,16 @@ struct WheelRecord {
     ColliderId groundCollider = kInvalidId;
     float sprungMass = 0.0f;
 
+    // The last step's input and the model's own inputs then; `settled` when that step left the model's state
+    // as it found it, so that the same input again would change nothing.
+    WheelStepInput lastInput;
+    BodyRecord* lastGround = nullptr;
+    float lastMotorTorque = 0.0f;
+    float lastBrakeTorque = 0.0f;
+    float lastSteerAngle = 0.0f;
+    std::uint32_t lastDescRevision = 0;
+    bool settled = false;
+
     explicit WheelRecord(const WheelDesc& d) : model(d) {}
 };
 
@@ -85,6 +95,22 @@ struct BodyRecord {
     float dampingDt = -1.0f;     // step length the Bullet damping was last mapped for
     bool inactiveAtStepStart = false;  // asleep as Bullet's step began: its manifolds were left alone
     bool sprungDirty = true;
+
+    // Wheels of a kinematic body whose last step changed nothing, with what that step saw: its pose and
+    // velocities, the world's geometry epoch and the box around its suspension rays.
+    bool wheelsSettled = false;
+    btTransform settledPose = btTransform::getIdentity();
+    btVector3 settledLinear{0, 0, 0};
+    btVector3 settledAngular{0, 0, 0};
+    std::uint64_t settledEpoch = 0;
+    btVector3 rayBoxMin{0, 0, 0};
+    btVector3 rayBoxMax{0, 0, 0};
+    // Where the wheel pass last saw this body, to tell which bodies moved between two passes.
+    bool seen = false;
+    btTransform seenPose = btTransform::getIdentity();
+    int seenShapeRevision = 0;
+    btVector3 seenBoxMin{0, 0, 0};
+    btVector3 seenBoxMax{0, 0, 0};
 
     btVector3 force{0, 0, 0};  // world, about the centre of mass, applied over the next step
     btVector3 torque{0, 0, 0};

@@ -48,6 +48,23 @@ Quaternion WorldRotation(const Transform* t) { return t->parent() ? t->rotation(
 Vector3 WorldScale(const Transform* t) { return t->parent() ? t->lossyScale() : t->localScale(); }
 
 std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z);
+}
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z) &&
+           Bits(a.w) == Bits(b.w);
+}
+bool SameBits(const JointSpring& a, const JointSpring& b) {
+    return Bits(a.spring) == Bits(b.spring) && Bits(a.damper) == Bits(b.damper) &&
+           Bits(a.targetPosition) == Bits(b.targetPosition);
+}
+bool SameBits(const WheelFrictionCurve& a, const WheelFrictionCurve& b) {
+    return Bits(a.extremumSlip) == Bits(b.extremumSlip) && Bits(a.extremumValue) == Bits(b.extremumValue) &&
+           Bits(a.asymptoteSlip) == Bits(b.asymptoteSlip) &&
+           Bits(a.asymptoteValue) == Bits(b.asymptoteValue) &&
+           Bits(a.stiffness) == Bits(b.stiffness);
+}
 
 // Bit for bit, a word at a time: blocks are a few words, and a library call would cost more than the compare.
 bool SameBytes(const std::byte* a, const std::byte* b, std::size_t n) {
@@ -336,7 +353,15 @@ void PhysicsSystem::WriteBack() {
         if (!world_.AwakeAfterStep(bodyIds_[i]) || !world_.GetAwakePose(bodyIds_[i], p, q)) continue;
         Rigidbody* rb = bodies_[i];
         Transform* t = rb->transform();
+        // A root left as it was last read or written, handed back the very same pose (a parked kinematic
+        // body): the write would store the values it holds and only mark it, and its children, changed.
+        if (!t->parent() && t->changeVersion() == rb->syncedVersion_ && SameBits(p, rb->syncedPosition_) &&
+            SameBits(q, rb->syncedRotation_))
+            continue;
+        const std::uint64_t before = t->changeVersion();
         t->SetPositionAndRotation(p, q);
+        rb->writtenFrom_ = before;
+        rb->writtenTo_ = t->changeVersion();
         rb->syncedPosition_ = t->position();
         rb->syncedRotation_ = t->rotation();
         rb->syncedVersion_ = VersionOf(t, rb->syncedPosition_, rb->syncedRotation_);
@@ -370,7 +395,7 @@ void PhysicsSystem::BuildCollider(Collider* c) {
     DropCollider(c);
     Rigidbody* rb = NearestBody(c);
     const Transform* t = c->transform();
-    const Vector3 scale = t->lossyScale();
+    const Vector3 scale = WorldScale(t);  // as the step's check reads it, so an unchanged scale compares equal
     ColliderDesc d;
     c->Describe(d, scale, true);
     const Vector3 wp = t->position();
@@ -406,13 +431,25 @@ void PhysicsSystem::BuildCollider(Collider* c) {
     c->seenVersion_ = version;
 }
 
-bool PhysicsSystem::ColliderSettled(const Collider* c, bool sceneUnchanged) {
+bool PhysicsSystem::ColliderSettled(Collider* c, bool sceneUnchanged) {
     if (!c->settled_ || c->isTrigger != c->settledTrigger_ || Bits(c->friction) != c->settledFriction_ ||
         Bits(c->bounciness) != c->settledBounciness_ ||
         !SameBytes(reinterpret_cast<const std::byte*>(c) + c->shapeOffset_, c->settledShape_.data(), c->shapeBytes_))
         return false;
+    if (sceneUnchanged) return true;
     const GameObject* go = c->gameObject();
-    return sceneUnchanged || (go->transform()->changeVersion() == c->seenVersion_ && go->layer() == c->settledLayer_);
+    if (go->layer() != c->settledLayer_) return false;
+    const Transform* t = go->transform();
+    const std::uint64_t version = t->changeVersion();
+    if (version == c->seenVersion_) return true;
+    // Moved only by its own body's write-back: a root's new pose, which a collider on the body's object
+    // follows with the body and which leaves the root's scale, so its shape, as it was.
+    const Rigidbody* rb = c->body_;
+    if (!rb || rb->gameObject() != go || t->parent() || c->seenVersion_ != rb->writtenFrom_ ||
+        version != rb->writtenTo_)
+        return false;
+    c->seenVersion_ = version;
+    return true;
 }
 
 void PhysicsSystem::SyncCollider(Collider* c) {
@@ -426,7 +463,8 @@ void PhysicsSystem::SyncCollider(Collider* c) {
     ResetShape(d);
     c->Describe(d, c->seenScale_, false);
     ColliderDesc& b = c->built_;
-    if (!SameShape(d, b)) {
+    // A mesh's shape fields leave its scaled vertices out: a new scale builds it again.
+    if (!SameShape(d, b) || !Same(c->seenScale_, c->builtScale_)) {
         BuildCollider(c);
         return;
     }
@@ -522,7 +560,29 @@ void PhysicsSystem::SyncWheel(WheelCollider* w) {
         AttachWheel(w);
         if (w->id_ == kInvalidId) return;
     }
-    const WheelDesc d = DescribeWheel(w, w->body_);
+    const Transform* t = w->transform();
+    const Transform* bt = w->body_->transform();
+    const WheelDesc& last = w->described_;
+    // The fields are compared every step; where the mount point lies only when a Transform has changed.
+    const bool unchanged = w->describedBody_ == w->body_ && w->describedVersion_ == t->changeVersion() &&
+                           w->describedBodyVersion_ == bt->changeVersion() &&
+                           SameBits(w->describedCenter_, w->center) && Bits(last.radius) == Bits(w->radius) &&
+                           Bits(last.mass) == Bits(w->mass) &&
+                           Bits(last.wheelDampingRate) == Bits(w->wheelDampingRate) &&
+                           Bits(last.suspensionDistance) == Bits(w->suspensionDistance) &&
+                           Bits(last.forceAppPointDistance) == Bits(w->forceAppPointDistance) &&
+                           SameBits(last.suspensionSpring, w->suspensionSpring) &&
+                           SameBits(last.forwardFriction, w->forwardFriction) &&
+                           SameBits(last.sidewaysFriction, w->sidewaysFriction) &&
+                           last.layer == w->gameObject()->layer();
+    if (!unchanged) {
+        w->described_ = DescribeWheel(w, w->body_);
+        w->describedCenter_ = w->center;
+        w->describedBody_ = w->body_;
+        w->describedVersion_ = t->changeVersion();
+        w->describedBodyVersion_ = bt->changeVersion();
+    }
+    const WheelDesc& d = w->described_;
     WheelDesc current = world_.GetWheelDesc(w->id_);
     if (!SameWheel(d, current)) {
         WheelDesc next = d;

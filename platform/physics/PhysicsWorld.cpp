@@ -107,6 +107,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     ++s_->touches;
     if (s_->filter.layers.Collides(a, b) == collide) return;
     s_->filter.layers.Set(a, b, collide);
+    ++s_->geometryEpoch;
     RefreshAllPairs(*s_);
 }
 bool PhysicsWorld::GetLayerCollision(int a, int b) const { return s_->filter.layers.Collides(a, b); }
@@ -150,6 +151,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 std::uint64_t PhysicsWorld::StepCount() const { return s_->steps; }
+void PhysicsWorld::SetSkipSettledWheels(bool skip) { s_->skipSettledWheels = skip; }
 bool PhysicsWorld::AwakeAfterStep(BodyId body) const {
     return body.value < s_->awakeAfterStep.size() && s_->awakeAfterStep[body.value];
 }

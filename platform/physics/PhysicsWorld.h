@@ -42,6 +42,9 @@ public:
 
     // Exactly one simulation step of dt seconds (no substeps), then rebuilds Events().
     void Step(float dt);
+    // On at first: a kinematic body's wheels whose last step changed nothing, and which can see nothing new,
+    // are not stepped again. Off steps every wheel every time, with the same results (for comparisons).
+    void SetSkipSettledWheels(bool skip);
     std::uint64_t StepCount() const;
     // Whether the body was awake when the last Step ended (false for bodies made since): a cheap test for
     // which poses that step changed.

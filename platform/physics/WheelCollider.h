@@ -56,6 +56,13 @@ private:
     WheelId id_ = kInvalidId;
     Rigidbody* body_ = nullptr;
     std::size_t slot_ = SIZE_MAX;
+    // The last description handed to the world and what it was made from (Transform versions, the
+    // centre), so that an unchanged wheel is not described again every step.
+    WheelDesc described_;
+    Vector3 describedCenter_;
+    const Rigidbody* describedBody_ = nullptr;
+    std::uint64_t describedVersion_ = 0;
+    std::uint64_t describedBodyVersion_ = 0;
 };
 
 }  // namespace engine

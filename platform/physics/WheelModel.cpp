@@ -1,6 +1,8 @@
 #include "physics/WheelModel.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 namespace engine::physics_detail {
@@ -17,6 +19,20 @@ double Sign(double v) { return v < 0.0 ? -1.0 : 1.0; }
 
 }  // namespace
 
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return SameBits(a.x(), b.x()) && SameBits(a.y(), b.y()) && SameBits(a.z(), b.z());
+}
+
+bool WheelModel::SameState(const WheelModel& o) const {
+    return SameBits(omega_, o.omega_) && SameBits(spinDeg_, o.spinDeg_) && grounded_ == o.grounded_ &&
+           SameBits(compression_, o.compression_) && SameBits(suspensionForce_, o.suspensionForce_) &&
+           SameBits(forwardSlip_, o.forwardSlip_) && SameBits(sidewaysSlip_, o.sidewaysSlip_) &&
+           SameBits(contactPoint_, o.contactPoint_) && SameBits(contactNormal_, o.contactNormal_) &&
+           SameBits(forwardDir_, o.forwardDir_) && SameBits(sidewaysDir_, o.sidewaysDir_);
+}
+
 float WheelModel::Inertia() const {
     const float r = desc_.radius;
     return std::max(0.5f * desc_.mass * r * r, 1e-4f);
@@ -28,13 +44,22 @@ double WheelModel::SolveSlip(double w0, double k, double d, const WheelFrictionC
     if (w0 == 0.0 || !(k > 0.0)) return w0;
     // The curve is odd, so solve for |w0| and restore the sign. f(0) = |w0| > 0 and f(|w0|) <= 0 bracket a
     // root; bisection keeps the answer deterministic whichever root the falling part of the curve allows.
+    // The step only ever reads the answer as float(w / d), which is the same for every point of a bracket
+    // whose ends give the same float: once they do, further halving changes nothing it reads.
     const double target = std::fabs(w0);
     double lo = 0.0, hi = target;
-    for (int i = 0; i < kSolveIterations; ++i) {
+    float loSlip = 0.0f, hiSlip = static_cast<float>(hi / d);
+    for (int i = 0; i < kSolveIterations && loSlip != hiSlip; ++i) {
         const double mid = 0.5 * (lo + hi);
-        const double f = target - mid - k * curve.Evaluate(static_cast<float>(mid / d));
-        if (f > 0.0) lo = mid;
-        else hi = mid;
+        const float slip = static_cast<float>(mid / d);
+        const double f = target - mid - k * curve.Evaluate(slip);
+        if (f > 0.0) {
+            lo = mid;
+            loSlip = slip;
+        } else {
+            hi = mid;
+            hiSlip = slip;
+        }
     }
     return Sign(w0) * 0.5 * (lo + hi);
 }

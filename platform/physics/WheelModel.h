@@ -7,6 +7,8 @@
 // would diverge at a 0.02 s step.
 #include <LinearMath/btVector3.h>
 
+#include <cstdint>
+
 #include "physics/PhysicsTypes.h"
 
 namespace engine::physics_detail {
@@ -29,6 +31,10 @@ struct WheelStepInput {
     btVector3 contactVelocity{0, 0, 0};  // body velocity at hitPoint minus the ground's
 };
 
+// Bit-for-bit equality of floats and vectors (x, y, z): +0 and -0 differ, a NaN equals itself.
+bool SameBits(float a, float b);
+bool SameBits(const btVector3& a, const btVector3& b);
+
 struct WheelStepOutput {
     bool grounded = false;
     btVector3 force{0, 0, 0};  // on the body at point; the ground takes the opposite
@@ -40,7 +46,12 @@ public:
     explicit WheelModel(const WheelDesc& desc) : desc_(desc) {}
 
     const WheelDesc& Desc() const { return desc_; }
-    void SetDesc(const WheelDesc& desc) { desc_ = desc; }
+    void SetDesc(const WheelDesc& desc) {
+        desc_ = desc;
+        ++descRevision_;
+    }
+    // Changes with every SetDesc, so that a cached step can tell its wheel was described anew.
+    std::uint32_t DescRevision() const { return descRevision_; }
 
     float motorTorque = 0.0f;
     float brakeTorque = 0.0f;
@@ -66,7 +77,11 @@ public:
     const btVector3& SidewaysDir() const { return sidewaysDir_; }
 
     // Root of w0 - w = k * curve(w / d) between 0 and w0: the slip velocity at the end of the step when
-    // the tyre force curve(w/d) * load changes it by k per unit of coefficient.
+    // the tyre force curve(w/d) * load changes it by k per unit of coefficient. Exact as float(w / d),
+    // which is all a step reads of it.
+    // The same state, bit for bit: a step that leaves it so from the same input will do so again.
+    bool SameState(const WheelModel& o) const;
+
     static double SolveSlip(double w0, double k, double d, const WheelFrictionCurve& curve);
 
 private:
@@ -74,6 +89,7 @@ private:
     void Airborne(float dt);
 
     WheelDesc desc_;
+    std::uint32_t descRevision_ = 0;
     float omega_ = 0.0f;
     float spinDeg_ = 0.0f;
     bool grounded_ = false;

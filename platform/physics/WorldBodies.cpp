@@ -55,6 +55,7 @@ void ClampAngular(BodyRecord& b) {
 // Pose of the body frame; teleport also resets the kinematic sweep so no velocity comes of it.
 void SetPose(WorldState& s, BodyRecord& b, const btTransform& pose, bool teleport) {
     if (!b.rigid) {
+        ++s.geometryEpoch;
         b.staticPose = pose;
         MoveStandalone(s, b);
         return;
@@ -188,6 +189,7 @@ void PhysicsWorld::DestroyBody(BodyId body) {
     WorldState& s = *s_;
     BodyRecord* b = s.Body(body);
     if (!b) return;
+    ++s.geometryEpoch;
     if (b->rigid) {
         WakeNeighbours(s, b->rigid.get());
         s.world.removeRigidBody(b->rigid.get());
@@ -214,6 +216,7 @@ void PhysicsWorld::SetKinematic(BodyId body, bool kinematic) {
     WorldState& s = *s_;
     BodyRecord* b = s.Body(body);
     if (!b || b->IsStatic() || (b->type == BodyType::Kinematic) == kinematic) return;
+    ++s.geometryEpoch;
     btRigidBody& r = *b->rigid;
     s.world.removeRigidBody(&r);
     b->type = kinematic ? BodyType::Kinematic : BodyType::Dynamic;
@@ -363,7 +366,10 @@ int PhysicsWorld::GetBodyLayer(BodyId body) const {
     return b ? b->layer : 0;
 }
 void PhysicsWorld::SetBodyLayer(BodyId body, int layer) {
-    if (BodyRecord* b = s_->Body(body)) b->layer = layer;
+    BodyRecord* b = s_->Body(body);
+    if (!b || b->layer == layer) return;
+    b->layer = layer;
+    ++s_->geometryEpoch;
 }
 std::uint64_t PhysicsWorld::GetBodyUserData(BodyId body) const {
     const BodyRecord* b = s_->Body(body);

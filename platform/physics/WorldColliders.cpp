@@ -23,6 +23,7 @@ void RecomputeLayerBits(BodyRecord& b) {
 
 void Insert(WorldState& s, ColliderRecord& c) {
     if (c.inWorld) return;
+    ++s.geometryEpoch;
     if (c.Standalone()) {
         c.object = std::make_unique<btCollisionObject>();
         btCollisionObject& o = *c.object;
@@ -55,6 +56,7 @@ void Insert(WorldState& s, ColliderRecord& c) {
 
 void Remove(WorldState& s, ColliderRecord& c) {
     if (!c.inWorld) return;
+    ++s.geometryEpoch;
     s.tracker.Forget(&c);
     c.inWorld = false;
     if (c.object) {
@@ -148,6 +150,7 @@ void PhysicsWorld::SetColliderPose(ColliderId collider, const Vector3& position,
     c->desc.rotation = rotation;
     c->local = ToBt(position, rotation) * btTransform(btQuaternion::getIdentity(), ToBt(c->desc.center));
     if (!c->inWorld) return;
+    ++s.geometryEpoch;
     if (c->object) {
         c->object->setWorldTransform(ColliderWorld(*c));
         c->object->setInterpolationWorldTransform(ColliderWorld(*c));
@@ -184,6 +187,7 @@ void PhysicsWorld::SetColliderLayer(ColliderId collider, int layer) {
     if (c->desc.layer == layer) return;
     c->desc.layer = layer;
     if (!c->inWorld) return;
+    ++s_->geometryEpoch;
     if (c->object) {
         RefreshPairs(*s_, c->object.get());
     } else {

@@ -123,8 +123,12 @@ void PhysicsWorld::SetCenterOfMass(BodyId body, const Vector3& local) {
     BodyRecord* b = s_->Body(body);
     if (!b || !b->rigid) return;
     if (b->comOverride && b->com == ToBt(local)) return;
+    // The pose is read through the centre of mass: take it before the centre moves, or the body jumps by
+    // the move.
+    const btTransform pose = b->Pose();
     b->comOverride = true;
     b->com = ToBt(local);
+    b->rigid->setWorldTransform(pose * ComFrame(*b));
     UpdateMassProps(*s_, *b);
 }
 void PhysicsWorld::ResetCenterOfMass(BodyId body) {

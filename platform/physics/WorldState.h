@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "physics/CollisionFilter.h"
@@ -50,6 +51,13 @@ struct WorldState {
     // world has no wheels; `touches` stood at restTouches when it ended.
     bool atRest = false;
     std::uint64_t restTouches = 0;
+
+    // Counts every change a ray could see that is not a non-static body moving: a collider added, removed or
+    // posed, a layer or layer rule changed, a static body moved, a body destroyed or turned kinematic.
+    std::uint64_t geometryEpoch = 0;
+    // Boxes swept by the non-static bodies that moved since the last wheel pass (scratch of that pass).
+    std::vector<std::pair<btVector3, btVector3>> movedBoxes;
+    bool skipSettledWheels = true;
 
     BodyRecord* Body(BodyId id) {
         ++touches;

@@ -78,8 +78,81 @@ void ComputeSprungMasses(BodyRecord& b) {
     }
 }
 
+namespace {
+
+bool SameTransform(const btTransform& a, const btTransform& b) {
+    const btMatrix3x3& p = a.getBasis();
+    const btMatrix3x3& q = b.getBasis();
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(p[0], q[0]) && SameBits(p[1], q[1]) &&
+           SameBits(p[2], q[2]);
+}
+
+bool Overlaps(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin, const btVector3& bMax) {
+    return aMin.x() <= bMax.x() && bMin.x() <= aMax.x() && aMin.y() <= bMax.y() && bMin.y() <= aMax.y() &&
+           aMin.z() <= bMax.z() && bMin.z() <= aMax.z();
+}
+
+// Notes every non-static body whose pose or shape changed since the last pass, with the box it covered
+// before and the one it covers now: a suspension ray through either may see something new.
+void CollectMovedBodies(WorldState& s) {
+    s.movedBoxes.clear();
+    s.bodies.ForEach([&](BodyRecord& b) {
+        if (!b.rigid) return;
+        const btTransform& t = b.rigid->getWorldTransform();
+        const int revision = b.compound->getUpdateRevision();
+        if (b.seen && SameTransform(t, b.seenPose) && revision == b.seenShapeRevision) return;
+        btVector3 lo, hi;
+        b.compound->getAabb(t, lo, hi);
+        if (b.seen) s.movedBoxes.emplace_back(b.seenBoxMin, b.seenBoxMax);
+        s.movedBoxes.emplace_back(lo, hi);
+        b.seen = true;
+        b.seenPose = t;
+        b.seenShapeRevision = revision;
+        b.seenBoxMin = lo;
+        b.seenBoxMax = hi;
+    });
+}
+
+// Every suspension ray of the body would find what it found last step, and every wheel would be handed the
+// input that left its state unchanged then: the step would change nothing again.
+bool WheelsStillSettled(const WorldState& s, const BodyRecord& b, const btTransform& pose, float dt,
+                        bool driven) {
+    if (!b.wheelsSettled || driven || b.IsDynamic() || b.settledEpoch != s.geometryEpoch) return false;
+    if (!SameTransform(pose, b.settledPose) || !SameBits(b.rigid->getLinearVelocity(), b.settledLinear) ||
+        !SameBits(b.rigid->getAngularVelocity(), b.settledAngular))
+        return false;
+    for (const auto& [lo, hi] : s.movedBoxes)
+        if (Overlaps(lo, hi, b.rayBoxMin, b.rayBoxMax)) return false;
+    for (const WheelRecord* w : b.wheels) {
+        const WheelModel& model = w->model;
+        if (!w->settled || model.DescRevision() != w->lastDescRevision ||
+            !SameBits(model.motorTorque, w->lastMotorTorque) ||
+            !SameBits(model.brakeTorque, w->lastBrakeTorque) || !SameBits(model.steerAngle, w->lastSteerAngle))
+            return false;
+        if (!model.Desc().enabled) continue;
+        const WheelStepInput& last = w->lastInput;
+        if (!SameBits(last.dt, dt) || !SameBits(last.sprungMass, w->sprungMass)) return false;
+        const btVector3 gravity = b.useGravity ? s.gravity : btVector3(0, 0, 0);
+        if (!SameBits(last.gravity, gravity)) return false;
+        if (!last.hit) continue;
+        // The mount point, up and heading follow from the pose and steer angle, which the step saw; only the
+        // contact's velocity depends on the ground's motion.
+        auto velocityAt = [&](const btRigidBody& r) {
+            return r.getVelocityInLocalPoint(last.hitPoint - r.getCenterOfMassPosition());
+        };
+        btVector3 groundVelocity(0, 0, 0);
+        if (const BodyRecord* g = w->lastGround; g && g->rigid) groundVelocity = velocityAt(*g->rigid);
+        const btVector3 v = velocityAt(*b.rigid) - groundVelocity;
+        if (!SameBits(v, last.contactVelocity)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void StepWheels(WorldState& s, float dt) {
     if (s.wheels.Empty()) return;
+    CollectMovedBodies(s);
     s.bodies.ForEach([&](BodyRecord& b) {
         if (!b.rigid || b.wheels.empty()) return;
         if (b.sprungDirty) ComputeSprungMasses(b);
@@ -91,13 +164,27 @@ void StepWheels(WorldState& s, float dt) {
         }
         const bool asleep = b.rigid->getActivationState() == ISLAND_SLEEPING;
         const btTransform pose = b.Pose();
+        // A kinematic body takes no force from its wheels: when its last step changed nothing and nothing
+        // it could see has changed since, this one would leave every wheel exactly as it is.
+        if (s.skipSettledWheels && WheelsStillSettled(s, b, pose, dt, driven)) return;
         const btVector3 up = pose.getBasis().getColumn(1);
         const btVector3 forward = pose.getBasis().getColumn(2);
         const btVector3 com = b.rigid->getCenterOfMassPosition();
+        bool settled = !b.IsDynamic() && !driven && !asleep;
+        btVector3 rayMin(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+        btVector3 rayMax = -rayMin;
         for (WheelRecord* w : b.wheels) {
             WheelModel& model = w->model;
             const WheelDesc& d = model.Desc();
-            if (!d.enabled || asleep) continue;
+            w->settled = false;
+            if (!d.enabled || asleep) {
+                w->settled = true;
+                w->lastDescRevision = model.DescRevision();
+                w->lastMotorTorque = model.motorTorque;
+                w->lastBrakeTorque = model.brakeTorque;
+                w->lastSteerAngle = model.steerAngle;
+                continue;
+            }
             WheelStepInput in;
             in.dt = dt;
             in.mountPoint = pose * ToBt(d.center);
@@ -111,6 +198,10 @@ void StepWheels(WorldState& s, float dt) {
             filter.ignoreBody = &b;
             QueryHit hit;
             const btScalar reach = std::max(0.0f, d.suspensionDistance) + std::max(0.0f, d.radius);
+            rayMin.setMin(in.mountPoint);
+            rayMax.setMax(in.mountPoint);
+            rayMin.setMin(in.mountPoint - up * reach);
+            rayMax.setMax(in.mountPoint - up * reach);
             BodyRecord* ground = nullptr;
             if (reach > 0 && s.query.RayClosest(in.mountPoint, -up, reach, filter, hit)) {
                 in.hit = true;
@@ -139,7 +230,21 @@ void StepWheels(WorldState& s, float dt) {
                 in.forwardMass = share(fwd);
                 in.sidewaysMass = share(side);
             }
-            const WheelStepOutput out = model.Step(in);
+            WheelStepOutput out;
+            if (settled) {
+                const WheelModel before = model;
+                out = model.Step(in);
+                w->settled = model.SameState(before);
+                w->lastInput = in;
+                w->lastGround = ground;
+                w->lastDescRevision = model.DescRevision();
+                w->lastMotorTorque = model.motorTorque;
+                w->lastBrakeTorque = model.brakeTorque;
+                w->lastSteerAngle = model.steerAngle;
+                settled = w->settled;
+            } else {
+                out = model.Step(in);
+            }
             if (!out.grounded || !b.IsDynamic()) continue;
             b.rigid->applyForce(out.force, out.point - com);
             if (ground && ground->IsDynamic()) {
@@ -148,6 +253,14 @@ void StepWheels(WorldState& s, float dt) {
                 ground->rigid->applyForce(-out.force, out.point - ground->rigid->getCenterOfMassPosition());
             }
         }
+        b.wheelsSettled = settled;
+        if (!settled) return;
+        b.settledPose = pose;
+        b.settledLinear = b.rigid->getLinearVelocity();
+        b.settledAngular = b.rigid->getAngularVelocity();
+        b.settledEpoch = s.geometryEpoch;
+        b.rayBoxMin = rayMin;
+        b.rayBoxMax = rayMax;
     });
 }
 

@@ -88,7 +88,7 @@ TEST(RunnerArgs, HelpListsEveryFlagAndTheExitCodes) {
     const std::string help = app::Usage();
     for (const char* flag : {"--help", "--version", "--headless", "--seconds S", "--fps N", "--script FILE",
                              "--trace FILE", "--data-dir DIR", "--remote-config FILE|URL", "--network", "--seed N",
-                             "--scene NAME", "--content DIR", "--dump-scene", "--list-components"})
+                             "--scene NAME", "--content DIR", "--dump-scene", "--list-components", "-v,--verbose"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     for (const char* code : {"Exit codes:", "\n  0  ", "\n  2  ", "\n  3  "})
         EXPECT_NE(help.find(code), std::string::npos) << code;

@@ -216,6 +216,41 @@ TEST_F(RunnerProcess, ATapRightAfterWaitSceneReachesAReadyScene) {
     EXPECT_EQ(coins.back(), 107);
 }
 
+// stderr shows warnings and errors; -v adds the info lines (the device log's messages among them).
+TEST_F(RunnerProcess, InfoLinesReachStderrOnlyWithVerbose) {
+    std::ofstream(dir / "s.txt") << "wait 1\ntap PolicyPanel(Clone)/AcceptBtn\nwait-scene Menu 12\nquit\n";
+    const std::string info = "[QNMonetization logMessage] Initializing Ads";
+    ASSERT_EQ(Run("--script " + (dir / "s.txt").string()), 0) << Err();
+    EXPECT_EQ(Err().find(info), std::string::npos) << Err();
+    fs::remove_all(dir / "data");  // a first launch again, with its policy panel
+    ASSERT_EQ(Run("-v --script " + (dir / "s.txt").string()), 0) << Err();
+    EXPECT_NE(Err().find(info), std::string::npos) << Err();
+}
+
+// A trace's inputs played again, with its seed and scene: the new trace equals the first.
+TEST_F(RunnerProcess, AReplayedTraceEqualsItsOriginal) {
+    std::ofstream(dir / "s.txt") << "save Coins 40\nwait-scene Menu 5\ntap Canvas/MainMenuPanel/SettingsButton\n"
+                                    "slider Canvas/SettingPanel/MusicSlider 0.3\nkey w press\naxis Vertical -0.5\n"
+                                    "touch 1 began 10 20\nwait 0.25\ntouch 1 ended 10 20\napp background\n"
+                                    "app foreground\nwait 0.5\nquit\n";
+    ASSERT_EQ(Run("--scene Menu --seed 7 --script " + (dir / "s.txt").string() + " --trace " +
+                  (dir / "a.jsonl").string()),
+              0)
+        << Err();
+    const std::string first = LastLine();
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(Run("--replay " + (dir / "a.jsonl").string() + " --trace " + (dir / "b.jsonl").string()), 0) << Err();
+    EXPECT_EQ(LastLine(), first);
+    const std::string a = Read(dir / "a.jsonl"), b = Read(dir / "b.jsonl");
+    EXPECT_NE(a.find(R"("seed":7)"), std::string::npos);
+    EXPECT_EQ(a, b);
+
+    std::ofstream(dir / "bad.jsonl") << "{\"t\":0}\nnot json\n";
+    EXPECT_EQ(Run("--replay " + (dir / "bad.jsonl").string()), 2);
+    EXPECT_NE(Err().find("bad.jsonl:2: not a trace record"), std::string::npos) << Err();
+    EXPECT_EQ(Run("--replay " + (dir / "a.jsonl").string() + " --script " + (dir / "s.txt").string()), 2);
+}
+
 TEST_F(RunnerProcess, UnknownFlagIsAnError) {
     EXPECT_EQ(Run("--turbo"), 2);
     EXPECT_NE(Read(dir / "err.txt").find("--turbo"), std::string::npos);
@@ -293,6 +328,20 @@ TEST_F(RunnerFixture, AnUnknownSceneListsTheBuild) {
     EXPECT_NE(Err().find("--scene: no scene 'Nowhere' in the build; it has 'Boot', 'Menu', 'Far', 'Broken', 'Fall'"),
               std::string::npos)
         << Err();
+}
+
+TEST_F(RunnerFixture, CheckReportsEveryBrokenSceneAndPrefab) {
+    Write("prefabs/Prefabs/Bad.json", R"({"name": "Bad", "components": [{"type": "Button", "nosuch": 1}]})");
+    EXPECT_EQ(Run("--content " + content.string() + " --check"), 2);
+    const std::string err = Err();
+    for (const char* broken : {"--check: scene 'Broken': ", "NoSuchType", "--check: scene 'Loop': ",
+                               "--check: prefab 'Prefabs/Self': ", "--check: prefab 'Prefabs/Bad': ", "nosuch"})
+        EXPECT_NE(err.find(broken), std::string::npos) << broken << "\n" << err;
+    for (const char* fine : {"scene 'Menu'", "scene 'Far'", "scene 'Fall'"})
+        EXPECT_EQ(err.find(fine), std::string::npos) << fine << "\n" << err;
+    EXPECT_NE(err.find("--check: 10 scenes and prefabs, 4 broken"), std::string::npos) << err;
+    // The shipped content builds whole.
+    EXPECT_EQ(Run("--check"), 0) << Err();
 }
 
 TEST_F(RunnerFixture, ScriptLinesThatCannotBeCarriedOut) {

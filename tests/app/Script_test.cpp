@@ -71,6 +71,8 @@ TEST(RunnerScript, ABadLineNamesItsNumber) {
         {"load\n", "s.txt:1:", "load takes a scene name"},
         {"network wifi\n", "s.txt:1:", "network takes online or offline"},
         {"network\n", "s.txt:1:", "network takes online or offline"},
+        {"clock 2027-02-30 10:00:00\n", "s.txt:1:", "clock takes a local date and time, YYYY-MM-DD HH:MM:SS"},
+        {"clock 13:05:09\n", "s.txt:1:", "clock takes a local date and time, YYYY-MM-DD HH:MM:SS"},
         {"wait-scene\n", "s.txt:1:", "wait-scene takes"},
         {"wait-scene \"Menu\" -1\n", "s.txt:1:", "time-out"},
         {"wait-scene \"Menu 5\n", "s.txt:1:", "unclosed quote"},
@@ -210,4 +212,13 @@ TEST(RunnerScript, NetworkLinesFlipTheConnectivityAnswer) {
     EXPECT_EQ(cmds[0].kind, app::ScriptCommand::Kind::Network);
     EXPECT_EQ(cmds[0].arg, "offline");
     EXPECT_EQ(cmds[1].arg, "online");
+}
+
+TEST(RunnerScript, AClockLineSetsTheDevicesLocalTime) {
+    std::vector<app::ScriptCommand> cmds;
+    std::string err;
+    ASSERT_TRUE(app::ParseScript("clock 2027-01-02 13:05:09\n", "s.txt", &cmds, &err)) << err;
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].kind, app::ScriptCommand::Kind::Clock);
+    EXPECT_EQ(cmds[0].arg, "2027-01-02 13:05:09");
 }

@@ -30,10 +30,12 @@ class Script:
     dumps: (dump file, object path, field, expected); field is "activeSelf" or "Component.field",
         optionally with a list index ("LineRenderer.positions[-1]").
     store: saved keys and the values they must hold after the run.
+    coins: the saved coin balance beforehand, when not none.
     """
 
-    def __init__(self, unlocked=(), sends=(), never=(), in_order=(), dumps=(), store=None):
+    def __init__(self, unlocked=(), sends=(), never=(), in_order=(), dumps=(), store=None, coins=None):
         self.unlocked, self.sends, self.never = list(unlocked), list(sends), list(never)
+        self.coins = coins
         self.in_order, self.dumps, self.store = list(in_order), list(dumps), dict(store or {})
 
 
@@ -55,10 +57,15 @@ SCRIPTS = {
         in_order=[event("GamePlayScene:Car:PoliceCar:Enter"),
                   {"kind": "analytics_report", "adPlacementName": "mission_panel_appear"},
                   {"kind": "ad_closed", "format": "Interstitial"},
+                  {"kind": "mission", "event": "offered", "mission": "ReportToOffice"},
+                  {"kind": "mission", "event": "accepted", "mission": "ReportToOffice"},
                   event("GamePlayScene:Mission:ReportToOffice:Accepted"),
+                  {"kind": "mission", "event": "completed", "mission": "ReportToOffice"},
                   event("GamePlayScene:Mission:ReportToOffice:Succeed"),
                   {"kind": "analytics_report", "adPlacementName": "levelcomplete"},
                   {"kind": "store_write", "key": "Coins", "value": 100},
+                  {"kind": "mission", "event": "rewarded", "mission": "ReportToOffice", "amount": 100},
+                  {"kind": "ui", "panel": "Canvas/MissionCompletePanel", "state": "hidden"},
                   event("NextMissionBtn:Clicked")],
         dumps=[("no_offer.json", "Canvas/MissionMiniPanel", "activeSelf", False),
                ("zone_entered.json", "Canvas/MissionPanel", "activeSelf", False),
@@ -79,6 +86,94 @@ SCRIPTS = {
                ("second_offer.json", "Canvas/MissionMiniPanel", "activeSelf", True),
                ("second_offer.json", "Canvas/MissionMiniPanel/Title", "Text.text", "Stop the car"),
                ("second_accepted.json", "Canvas/TimerPanel", "activeSelf", True)]),
+    "mission_thief": Script(
+        never=[":FindThief:Failed"],
+        in_order=[event("GamePlayScene:Mission:FindThief:Accepted"), event("GamePlayScene:Mission:FindThief:Succeed"),
+                  {"kind": "store_write", "key": "Coins", "value": 200}, event("NextMissionBtn:Clicked")],
+        dumps=[("thief_running.json", "MissionTargets/ThiefMission/ThiefTarget/Thief", "Thief.movementType", 1),
+               ("thief_running.json", "MissionTargets/ThiefMission/ThiefTarget/Thief/CatchZone", "activeSelf", True),
+               ("thief_caught.json", "MissionTargets/ThiefMission/ThiefTarget", "activeSelf", False),
+               ("thief_caught.json", "MissionTargets/ThiefMission/ThiefTarget/Thief", "Thief.target", None),
+               ("thief_paid.json", "Canvas/MissionCompletePanel", "activeSelf", True),
+               ("thief_paid.json", "Canvas/MissionCompletePanel/MissionReward", "Text.text", "200")],
+        store={"Coins": 200}),
+    "mission_escort": Script(
+        never=[":FollowVehicle:Failed"],
+        in_order=[event("GamePlayScene:Mission:FollowVehicle:Accepted"),
+                  event("GamePlayScene:Mission:FollowVehicle:Succeed"),
+                  {"kind": "store_write", "key": "Coins", "value": 400}, event("NextMissionBtn:Clicked")],
+        dumps=[("escort_driving.json", "MissionTargets/FollowTarget/EscortCar", "activeSelf", True),
+               ("escort_driving.json", "MissionTargets/FollowTarget/EscortCar", "EscortVehicle.achieved", False),
+               ("escort_finished.json", "MissionTargets/FollowTarget", "activeSelf", False),
+               ("escort_finished.json", "MissionTargets/FollowTarget/EscortCar", "activeSelf", False),
+               ("escort_finished.json", "MissionTargets/FollowTarget/EscortCar", "CarPhysicsMover.currentWaypointIndex", 0),
+               ("escort_finished.json", "Canvas/MissionCompletePanel", "activeSelf", True)],
+        store={"Coins": 400}),
+    "mission_enemy": Script(
+        ["PoliceCar"],
+        sends=["GamePlayScene:Car:PoliceCar:Enter"],
+        in_order=[event("GamePlayScene:Mission:StopCar:Accepted"),
+                  {"kind": "log", "message": "PoliceCar"}, {"kind": "log", "message": "PoliceCar"},
+                  {"kind": "log", "message": "PoliceCar"}, event("GamePlayScene:Mission:StopCar:Succeed"),
+                  {"kind": "store_write", "key": "Coins", "value": 300}, event("NextMissionBtn:Clicked")],
+        dumps=[("enemy_blocked.json", "MissionTargets/StopCarTarget/EnemyCar", "EnemyHealthManager.hitCount", 3),
+               ("enemy_destroyed.json", "MissionTargets/StopCarTarget/EnemyCar", "EnemyHealthManager.hitCount", 0),
+               ("enemy_destroyed.json", "MissionTargets/StopCarTarget/EnemyCar/Fire", "activeSelf", True),
+               ("enemy_destroyed.json", "MissionTargets/StopCarTarget/EnemyCar/HealthCanvas", "activeSelf", False),
+               ("enemy_destroyed.json", "MissionTargets/StopCarTarget/EnemyCar/HealthCanvas/HealthBar",
+                "Image.fillAmount", 0.01),
+               ("enemy_reset.json", "MissionTargets/StopCarTarget", "activeSelf", False),
+               ("enemy_reset.json", "MissionTargets/StopCarTarget/EnemyCar", "EnemyHealthManager.hitCount", 3),
+               ("enemy_reset.json", "MissionTargets/StopCarTarget/EnemyCar/Fire", "activeSelf", False),
+               ("enemy_paid.json", "Canvas/MissionCompletePanel", "activeSelf", True)],
+        store={"Coins": 300}),
+    "mission_help": Script(
+        ["PoliceHelicopter"],
+        sends=["GamePlayScene:Helicopter:1:Enter"],
+        in_order=[event("GamePlayScene:Mission:ProvideHelp:Accepted"), event("GamePlayScene:Mission:ProvideHelp:Succeed"),
+                  {"kind": "store_write", "key": "Coins", "value": 500}, event("NextMissionBtn:Clicked")],
+        dumps=[("help_airborne.json", "MissionTargets/HelpTarget/HelpMission/MedicalBox", "activeSelf", True),
+               ("help_airborne.json", "MissionTargets/HelpTarget/HelpMission/Destination", "activeSelf", False),
+               ("help_box_aboard.json", "PoliceHelicopter/MedicalBox", "activeSelf", True),
+               ("help_box_aboard.json", "MissionTargets/HelpTarget/HelpMission/Destination", "activeSelf", True),
+               ("help_box_aboard.json", "MissionTargets/HelpTarget/HelpMission/Pickup", "activeSelf", False),
+               ("help_delivered.json", "MissionTargets/HelpTarget", "activeSelf", False),
+               ("help_paid.json", "Canvas/MissionCompletePanel", "activeSelf", True),
+               ("help_reset.json", "MissionTargets/HelpTarget/HelpMission/MedicalBox", "activeSelf", True)],
+        store={"Coins": 500}),
+    "pedestrians": Script(
+        in_order=[{"kind": "log", "message": "FULL"}],
+        dumps=[("pedestrians_spawned.json", "PedestrianSystem", "PedestrianSystemManager.curPedestiansSpawned", 5),
+               ("pedestrians_spawned.json", "Runner(Clone)", "Pedestrian.stop", False),
+               ("pedestrian_stopped.json", "Runner(Clone)", "Pedestrian.stop", True),
+               ("pedestrians_queued.json", "Walker(Clone)", "Pedestrian.stop", True),
+               ("pedestrians_queued.json", "PedestrianSystem", "PedestrianSystemManager.curPedestiansSpawned", 5)]),
+    "props_culling": Script(
+        ["PoliceCar"],
+        sends=["GamePlayScene:Car:PoliceCar:Enter"],
+        in_order=[{"kind": "log", "message": "[VehicleVisibilityManager] Managing 6 vehicles."},
+                  event("GamePlayScene:Car:PoliceCar:Enter")],
+        dumps=[("lamp_post_broken.json", "StreetProps/LampPost1", "LampPostBreaker.isBroken", True),
+               ("vehicles_culled.json", "StreetProps/LampPost1", "LampPostBreaker.isBroken", False),
+               ("vehicles_culled.json", "Suv", "activeSelf", False),
+               ("vehicles_culled.json", "SportsCar", "activeSelf", False),
+               ("vehicles_culled.json", "CrashedCar", "activeSelf", False),
+               ("vehicles_culled.json", "PoliceCar", "activeSelf", True),
+               ("vehicles_back.json", "Suv", "activeSelf", True),
+               ("vehicles_back.json", "SportsCar", "activeSelf", True),
+               ("vehicles_back.json", "CrashedCar", "activeSelf", True)]),
+    "mission_escort_fail": Script(
+        ["PoliceCar"],
+        sends=["GamePlayScene:Car:PoliceCar:Enter"],
+        never=[":FollowVehicle:Succeed"],
+        in_order=[event("GamePlayScene:Mission:FollowVehicle:Accepted"),
+                  {"kind": "log", "message": "LevelFailed"},
+                  event("GamePlayScene:Mission:FollowVehicle:Failed"), event("NextMissionBtn:Clicked")],
+        dumps=[("escort_car_entered.json", "MissionTargets/FollowTarget/EscortCar", "activeSelf", False),
+               ("escort_started.json", "MissionTargets/FollowTarget/EscortCar", "activeSelf", True),
+               ("escort_failed.json", "MissionTargets/FollowTarget/EscortCar", "activeSelf", False),
+               ("escort_failed.json", "MissionTargets/FollowTarget", "activeSelf", False),
+               ("escort_failed_panel.json", "Canvas/MissionFailedPanel", "activeSelf", True)]),
 }
 
 
@@ -164,6 +259,8 @@ def main():
             lines = [line.split() for line in f]
         for key in spec.unlocked:
             check(["save", key, UNLOCKED] in lines, "the script saves %s %s itself" % (key, UNLOCKED))
+        if spec.coins is not None:
+            check(["save", "Coins", str(spec.coins)] in lines, "the script saves Coins %d itself" % spec.coins)
         trace = os.path.join(work, "trace.jsonl")
         args = base + ["--script", script, "--trace", trace]
         flags = first_line_flags(script)

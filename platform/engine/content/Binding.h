@@ -66,7 +66,11 @@ public:
         auto persistent = persistent_;
         for (auto& p : persistent) InvokeGuarded(p, dyn);
         auto snapshot = listeners_;
-        for (auto& [id, l] : snapshot) CallListenerGuarded(source, [&l, &a...] { l(a...); });
+        // A named reference, not a structured binding: clang 14 cannot capture those in a lambda.
+        for (auto& entry : snapshot) {
+            auto& l = entry.second;
+            CallListenerGuarded(source, [&l, &a...] { l(a...); });
+        }
     }
 
 private:

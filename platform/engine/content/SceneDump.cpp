@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
+#include "engine/models/Mesh.h"
 #include "engine/ui/UI.h"
 
 namespace engine {
@@ -68,6 +69,10 @@ nlohmann::json DumpObject(GameObject* g) {
             j["sprite"] = i->sprite;
         } else if (auto* tg = dynamic_cast<Toggle*>(c.get())) {
             j["isOn"] = tg->isOn();
+        } else if (auto* mf = dynamic_cast<MeshFilter*>(c.get())) {
+            const Mesh* mesh = mf->mesh();
+            j["vertexCount"] = mesh ? mesh->vertexCount() : 0;
+            j["triangleCount"] = mesh ? mesh->triangleCount() : 0;
         }
         DumpFields(*c, j);
         comps.push_back(std::move(j));

@@ -1,11 +1,14 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -138,6 +141,12 @@ constexpr const char* kCreateTable =
 // and retried later rather than waited for.
 constexpr int kBusyTimeoutMs = 3;
 
+// The write-ahead log is folded back into the main file once it holds this many pages, and cut back to
+// this many bytes when it restarts: on a nearly full disk the log must not keep the space the main file
+// needs, or every later write would wait for room the log itself is holding.
+constexpr int kWalPagesBeforeCheckpoint = 4;
+constexpr int kWalBytesKept = 32 * 1024;
+
 enum class Failure { None, NotAStore, Fatal };
 
 // Failures that say nothing about the file's contents (locks, I/O, permissions, memory): the file may be
@@ -163,6 +172,28 @@ bool IsEnvironmental(int rc) {
 }
 
 Failure Classify(int rc) { return IsEnvironmental(rc) ? Failure::Fatal : Failure::NotAStore; }
+
+// Little enough room left for PATH's folder (free space, or this process's file-size limit) that an I/O
+// error while writing there is most likely a lack of room: the error itself does not always say so.
+bool RoomIsShort(const std::string& path) {
+    constexpr unsigned long long kShort = 1 << 20;
+    const std::string dir = fs::path(path).parent_path().string();
+    struct statvfs st {};
+    if (::statvfs(dir.empty() ? "." : dir.c_str(), &st) == 0 &&
+        static_cast<unsigned long long>(st.f_bavail) * st.f_frsize < kShort)
+        return true;
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+           limit.rlim_cur < kShort;
+}
+
+// The disk (or the file-size limit, or a quota) has no room: the store is fine, only the writes wait.
+bool NoRoom(sqlite3* db, int rc, const std::string& path) {
+    const int systemErrno = db ? sqlite3_system_errno(db) : 0;
+    if ((rc & 0xff) == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT || systemErrno == EFBIG)
+        return true;
+    return (rc & 0xff) == SQLITE_IOERR && RoomIsShort(path);
+}
 
 std::string Describe(sqlite3* db, int rc) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -230,7 +261,8 @@ int RunWrite(sqlite3* db, sqlite3_stmt* stmt, int bindRc) {
     sqlite3_clear_bindings(stmt);
     // Some failures (disk full, I/O) can leave the statement's transaction open; the next write must
     // start clean.
-    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return rc;
 }
 
@@ -238,6 +270,7 @@ bool IsLock(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE
 
 struct Opened {
     Failure failure = Failure::None;
+    bool noRoom = false;  // with Failure::Fatal: the disk had no room for what opening needs
     std::string reason;
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
@@ -271,33 +304,46 @@ void Abandon(sqlite3* db, const std::string& file, const std::vector<bool>& side
         if (!sidecarsBefore[i]) ::unlink((file + kSidecars[i]).c_str());
 }
 
-Opened TryOpen(const std::string& path) {
+// EXCLUSIVE: the connection keeps its lock for as long as it is open and keeps the log's index in its
+// own memory, so opening needs no shared-memory file beside the store (which a full disk may not have
+// room for). A second game instance is then refused as a locked store.
+Opened TryOpen(const std::string& path, bool exclusive) {
     Opened out;
     sqlite3* db = nullptr;
     const std::vector<bool> sidecarsBefore = SidecarsOf(path);
-    auto fail = [&](Failure kind, std::string reason) {
+    auto fail = [&](Failure kind, std::string reason, bool noRoom = false) {
         Abandon(db, path, sidecarsBefore);
         Opened f;
         f.failure = kind;
+        f.noRoom = noRoom;
         f.reason = std::move(reason);
         return f;
     };
     auto failRc = [&](int rc, const char* what) {
-        return fail(Classify(rc), std::string(what) + ": " + Describe(db, rc));
+        const bool noRoom = NoRoom(db, rc, path);
+        return fail(Classify(rc), std::string(what) + ": " + Describe(db, rc), noRoom);
     };
 
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return fail(Failure::Fatal, "cannot open: " + Describe(db, rc));
+    if (rc != SQLITE_OK) return failRc(rc, "cannot open");
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // SQLite quietly falls back to read-only when the file isn't writable; every later write would fail.
     if (sqlite3_db_readonly(db, "main") == 1) return fail(Failure::Fatal, "file is not writable");
+    if (exclusive) {
+        rc = Query(db, "PRAGMA locking_mode = EXCLUSIVE");
+        if (rc != SQLITE_OK) return failRc(rc, "cannot configure");
+    }
 
     // Nothing up to the schema check writes the main file, so a file we end up keeping aside is untouched.
     int objects = 0;
     rc = Query(db, "SELECT count(*) FROM sqlite_master",
                [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
     if (rc != SQLITE_OK) return failRc(rc, "cannot read");
+    // The file itself is writable (checked above), so a store that reads as read-only now says so in its
+    // header (a write version this SQLite does not know): every write would be refused, run after run.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return fail(Failure::NotAStore, "its header allows reading only (write version above 2)");
 
     std::string firstProblem;
     rc = Query(db, "PRAGMA integrity_check(1)", [&](sqlite3_stmt* s) { firstProblem = ColumnText(s, 0); });
@@ -331,6 +377,10 @@ Opened TryOpen(const std::string& path) {
     // with FULL sync gives the same guarantees, only slower.
     rc = Query(db, "PRAGMA journal_mode = WAL");
     if (rc == SQLITE_OK) rc = Query(db, "PRAGMA synchronous = FULL");
+    if (rc == SQLITE_OK)
+        rc = Query(db, ("PRAGMA wal_autocheckpoint = " + std::to_string(kWalPagesBeforeCheckpoint)).c_str());
+    if (rc == SQLITE_OK)
+        rc = Query(db, ("PRAGMA journal_size_limit = " + std::to_string(kWalBytesKept)).c_str());
     if (rc != SQLITE_OK) return failRc(rc, "cannot configure");
 
     if (fresh) {
@@ -340,8 +390,9 @@ Opened TryOpen(const std::string& path) {
         rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             std::string reason = "cannot create store: " + Describe(db, rc);
+            const bool noRoom = NoRoom(db, rc, path);
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return fail(Failure::Fatal, std::move(reason));
+            return fail(Failure::Fatal, std::move(reason), noRoom);
         }
     }
 
@@ -406,6 +457,75 @@ bool KeepAside(const std::string& file, std::string* keptAs, std::string* why) {
     return false;
 }
 
+// The values of the store at PATH, read without writing anything on disk (no journal, no lock file), for
+// a disk too full to open it normally. A missing or empty file reads as no values. False with WHY when
+// the file's content cannot be known that way: then writing later could overwrite what it holds.
+bool ReadWithoutWriting(const std::string& path, StoredMap* values, std::string* why) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size == 0) {
+        if (!ec || ec == std::errc::no_such_file_or_directory) return true;
+        *why = ec.message();
+        return false;
+    }
+    if (fs::file_size(path + "-wal", ec) > 0 && !ec) {
+        *why = "its write-ahead log holds writes that cannot be read without room on the disk";
+        return false;
+    }
+    // immutable: SQLite reads the file as it is and creates nothing beside it.
+    std::string uri = "file:";
+    for (const unsigned char c : fs::absolute(path).string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int appId = 0, objects = 0;
+    if (rc == SQLITE_OK)
+        rc = Query(db, "PRAGMA application_id", [&](sqlite3_stmt* st) { appId = sqlite3_column_int(st, 0); });
+    if (rc == SQLITE_OK)
+        rc = Query(db, "SELECT count(*) FROM sqlite_master",
+                   [&](sqlite3_stmt* st) { objects = sqlite3_column_int(st, 0); });
+    const bool fresh = appId == 0 && objects == 0;  // a start that had no room to create the table
+    if (rc == SQLITE_OK && !fresh && appId != kApplicationId) rc = SQLITE_NOTADB;
+    if (rc == SQLITE_OK && !fresh)
+        rc = Query(db, "SELECT key, type, value FROM prefs", [&](sqlite3_stmt* st) {
+            if (auto v = Decode(ColumnText(st, 1), st, 2))
+                values->insert_or_assign(ColumnText(st, 0), std::move(*v));
+        });
+    if (rc != SQLITE_OK) *why = "cannot read it: " + Describe(db, rc);
+    sqlite3_close_v2(db);
+    return rc == SQLITE_OK;
+}
+
+// Folds the log back into the main file and cuts it to nothing; false when that did not complete.
+bool FoldLog(sqlite3* db, std::string* why) {
+    int busy = 0;
+    const int rc = Query(db, "PRAGMA wal_checkpoint(TRUNCATE)",
+                         [&](sqlite3_stmt* s) { busy = sqlite3_column_int(s, 0); });
+    if (rc != SQLITE_OK)
+        *why = Describe(db, rc);
+    else if (busy != 0)
+        *why = "another reader is active";
+    return rc == SQLITE_OK && busy == 0;
+}
+
+// The nearest of PATH and its parents that is a link to nothing; empty when there is none.
+std::string DanglingLinkIn(const fs::path& path) {
+    for (fs::path p = path; !p.empty(); p = p.parent_path()) {
+        std::error_code ec;
+        if (fs::is_symlink(fs::symlink_status(p, ec)) && !fs::exists(fs::status(p, ec))) return p.string();
+        if (p == p.parent_path()) break;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string& dir, std::string* error) {
@@ -418,6 +538,12 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
     }
 
     std::error_code ec;
+    if (const std::string link = DanglingLinkIn(dir); !link.empty()) {
+        const fs::path target = fs::read_symlink(link, ec);
+        err = "prefs store: cannot create data folder '" + dir + "': '" + link + "' is a link to '" +
+              target.string() + "', which does not exist";
+        return nullptr;
+    }
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir, ec)) {
         err = "prefs store: cannot create data folder '" + dir +
@@ -426,7 +552,7 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
     }
     const std::string path = (fs::path(dir) / kFileName).string();
 
-    Opened opened = TryOpen(path);
+    Opened opened = TryOpen(path, false);
     if (opened.failure == Failure::NotAStore) {
         std::string keptAs, why;
         if (!KeepAside(path, &keptAs, &why)) {
@@ -438,7 +564,25 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const std::string
         err = "prefs store '" + path + "' was unreadable (" + opened.reason + "); kept it as '" + keptAs +
               "' and started a fresh store";
         Debug::LogError(err);
-        opened = TryOpen(path);
+        opened = TryOpen(path, false);
+    }
+    // A full disk: open without the shared-memory file, else play on with the writes kept in memory.
+    if (opened.failure == Failure::Fatal && opened.noRoom) opened = TryOpen(path, true);
+    if (opened.failure == Failure::Fatal && opened.noRoom) {
+        StoredMap values;
+        std::string why;
+        if (ReadWithoutWriting(path, &values, &why)) {
+            const std::string msg =
+                "prefs store '" + path + "': no room to write (" + opened.reason +
+                "); the game keeps its writes in memory and saves them once there is room";
+            err = err.empty() ? msg : err + "; then " + msg;
+            Debug::LogError(msg);
+            auto store = std::unique_ptr<SqliteKeyValueStore>(
+                new SqliteKeyValueStore(path, nullptr, nullptr, nullptr, std::move(values)));
+            store->refusalReported_ = true;
+            return store;
+        }
+        opened.reason += "; " + why;
     }
     if (opened.failure != Failure::None) {
         const std::string msg = "prefs store '" + path + "': " + opened.reason;
@@ -455,7 +599,7 @@ SqliteKeyValueStore::SqliteKeyValueStore(std::string path, sqlite3* db, sqlite3_
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
     // The last chance for writes the disk refused so far.
-    if (!FlushPending())
+    if (!FlushPending(true))
         Debug::LogError("prefs store '" + path_ + "': closed with " + std::to_string(pending_.size()) +
                         " writes the disk refused; they are lost");
     sqlite3_finalize(upsert_);
@@ -491,9 +635,26 @@ void SqliteKeyValueStore::Put(const std::string& key, StoredValue value) {
     EmitWrite(key, value);
 }
 
-bool SqliteKeyValueStore::FlushPending() {
+bool SqliteKeyValueStore::Attach() {
+    Opened opened = TryOpen(path_, true);
+    if (opened.failure != Failure::None) return false;
+    db_ = opened.db;
+    upsert_ = opened.upsert;
+    remove_ = opened.remove;
+    return true;
+}
+
+void SqliteKeyValueStore::Checkpoint() {
+    std::string why;
+    if (db_ && !FoldLog(db_, &why))
+        Debug::LogError("prefs store '" + path_ + "': checkpoint incomplete: " + why);
+}
+
+bool SqliteKeyValueStore::FlushPending(bool attach) {
     if (pending_.empty()) return true;
+    if (!db_ && !(attach && Attach())) return false;  // Open reported why
     std::string failedKey, reason;
+    bool folded = false;
     for (auto it = pending_.begin(); it != pending_.end();) {
         int rc;
         if (const std::optional<StoredValue>& v = it->second) {
@@ -508,6 +669,12 @@ bool SqliteKeyValueStore::FlushPending() {
             it = pending_.erase(it);
             continue;
         }
+        // The log may be what holds the last free bytes: fold it back once and try again.
+        if (!folded && NoRoom(db_, rc, path_)) {
+            folded = true;
+            std::string ignored;
+            if (FoldLog(db_, &ignored)) continue;
+        }
         if (reason.empty()) {
             failedKey = it->first;
             reason = Describe(db_, rc);
@@ -517,7 +684,11 @@ bool SqliteKeyValueStore::FlushPending() {
         ++it;  // a refusal of this row (too big for the space left) need not hold back the others
     }
     if (pending_.empty()) {
-        if (refusalReported_) Debug::Log("prefs store '" + path_ + "': the writes kept in memory are saved");
+        if (refusalReported_) {
+            Debug::Log("prefs store '" + path_ + "': the writes kept in memory are saved");
+            // Give the disk back the log's space while there is room to fold it.
+            Checkpoint();
+        }
         refusalReported_ = false;
         return true;
     }
@@ -545,13 +716,18 @@ void SqliteKeyValueStore::DeleteKey(const std::string& key) {
 
 void SqliteKeyValueStore::Save() {
     std::lock_guard lock(mutex_);
-    if (!FlushPending()) return;  // the folding below would only wait for the same refusal
-    int busy = 0;
-    const int rc = Query(db_, "PRAGMA wal_checkpoint(TRUNCATE)",
-                         [&](sqlite3_stmt* s) { busy = sqlite3_column_int(s, 0); });
-    if (rc != SQLITE_OK || busy != 0)
-        Debug::LogError("prefs store '" + path_ + "': checkpoint incomplete: " +
-                        (rc != SQLITE_OK ? Describe(db_, rc) : std::string("another reader is active")));
+    if (!FlushPending(true)) return;  // the folding below would only wait for the same refusal
+    Checkpoint();
+}
+
+std::size_t SqliteKeyValueStore::PendingWrites() const {
+    std::lock_guard lock(mutex_);
+    return pending_.size();
+}
+
+void SqliteKeyValueStore::RetryPendingWrites() {
+    std::lock_guard lock(mutex_);
+    FlushPending(true);
 }
 
 std::vector<std::string> SqliteKeyValueStore::Keys() const {

@@ -1,13 +1,39 @@
 #include "services/mobileads/SimulatedDefaultPreferences.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/content/JsonFile.h"
 #include "engine/core/Debug.h"
 
 namespace platform {
+namespace {
+
+// Read as it is written: a number that does not fit is refused, never wrapped.
+bool FitsInt(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX);
+    const auto v = value.get<std::int64_t>();
+    return v >= INT_MIN && v <= INT_MAX;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
 
 // A key of the other type reads as absent, as on the platform.
 std::optional<std::string> SimulatedDefaultPreferences::GetString(std::string_view key) const {
@@ -60,9 +86,14 @@ bool SimulatedDefaultPreferences::PersistTo(std::string path, std::string* error
         for (const auto& [key, value] : doc.items()) {
             if (value.is_string())
                 loaded[key] = value.get<std::string>();
-            else if (value.is_number_integer())
+            else if (value.is_number_integer() && FitsInt(value))
                 loaded[key] = value.get<int>();
-            else {
+            else if (value.is_number_integer()) {
+                *error = path + ": '" + key + "' is " + value.dump() +
+                         ", outside the range of a whole number (" + std::to_string(INT_MIN) + " to " +
+                         std::to_string(INT_MAX) + ")";
+                return false;
+            } else {
                 *error = path + ": '" + key + "' is neither a text nor a whole number";
                 return false;
             }
@@ -84,18 +115,29 @@ void SimulatedDefaultPreferences::SaveLocked() const {
         else
             doc[k] = std::get<std::string>(v);
     }
-    const std::string temp = path_ + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << doc.dump(2) << '\n';
-        if (!out.flush()) {
-            engine::Debug::LogError("default preferences: cannot write " + temp);
-            return;
-        }
+    // A fresh file of our own (O_CREAT|O_EXCL under a random name), so nothing planted at a temporary
+    // name can turn this write into one through a link, onto another file.
+    std::string temp = path_ + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        engine::Debug::LogError("default preferences: cannot create a file beside " + path_ + ": " +
+                                std::strerror(errno));
+        return;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path_, ec);
-    if (ec) engine::Debug::LogError("default preferences: cannot replace " + path_ + ": " + ec.message());
+    const bool written = WriteAll(fd, doc.dump(2) + "\n") && ::fsync(fd) == 0;
+    const int why = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(temp.c_str());
+        engine::Debug::LogError("default preferences: cannot write " + temp + ": " + std::strerror(why));
+        return;
+    }
+    if (::rename(temp.c_str(), path_.c_str()) != 0) {
+        const int renameWhy = errno;
+        ::unlink(temp.c_str());
+        engine::Debug::LogError("default preferences: cannot replace " + path_ + ": " +
+                                std::strerror(renameWhy));
+    }
 }
 
 }  // namespace platform

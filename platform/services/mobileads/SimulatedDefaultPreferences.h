@@ -1,7 +1,8 @@
 #pragma once
 // The platform's default preferences, written by the consent stand-in (and by tests). In memory, or
 // kept in a file of their own (never the saved progress): each change rewrites it whole, through a
-// temporary file and a rename, so a run killed mid-write leaves the old file or the new one.
+// fresh temporary file (never an existing name, never through a link) and a rename, so a run killed
+// mid-write leaves the old file or the new one.
 // Thread-safe.
 #include <map>
 #include <string>
@@ -26,7 +27,9 @@ public:
     void Clear();
 
     // Reads the file (a missing one is an empty store) and keeps every later change there. False
-    // with an error naming the file when it cannot be read; the store then stays in memory only.
+    // with an error naming the file when it cannot be read or is malformed (not an object, a value
+    // neither text nor a whole number, a number outside int's range); the store then stays in memory
+    // only and the file is left as it is.
     bool PersistTo(std::string path, std::string* error);
 
 private:

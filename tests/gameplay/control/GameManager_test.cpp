@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "gameplay/CityRig.h"
 #include "engine/store/PlayerPrefs.h"
+#include "gameplay/CityRig.h"
 #include "gameplay/control/SceneRestartHook.h"
 #include "gameplay/missions/MissionData.h"
 #include "gameplay/missions/SetGpsToTarget.h"
@@ -185,11 +185,14 @@ TEST_F(GameManagerTest, BoardAndLeaveTheBike) {
     EXPECT_TRUE(bike->enabled());
     EXPECT_TRUE(bike->GetComponent<game::BikeControl>()->enabled());
     EXPECT_TRUE(city.bikeCamera->activeSelf());
-    EXPECT_FALSE(city.onFootCamera->activeSelf() || city.carCamera->activeSelf() || city.heliCamera->activeSelf());
+    EXPECT_FALSE(city.onFootCamera->activeSelf() || city.carCamera->activeSelf() ||
+                 city.heliCamera->activeSelf());
     EXPECT_FALSE(city.officer->activeSelf());
     auto* cam = city.bikeCamera->GetComponent<game::BikeCamera>();
     EXPECT_EQ(cam->target.get(), bike->transform());
-    EXPECT_EQ(cam->BikerMan.get(), bike->CameraTarget.get());
+    // Boarding points the camera at the bike's camera target; the camera's activation then takes the rider
+    // point from the bike's own settings.
+    EXPECT_EQ(cam->BikerMan.get(), bike->GetComponent<game::BikeControl>()->bikeSetting.bikerMan.get());
     EXPECT_FALSE(bike->VehicleSelect->gameObject()->activeSelf());
     EXPECT_EQ(city.gm->m_HudNavigation->playerCamera.get(), city.bikeCamera->GetComponent<engine::Camera>());
     EXPECT_TRUE(Sent("GamePlayScene:Bike:1:Enter"));
@@ -214,7 +217,8 @@ TEST_F(GameManagerTest, BoardAndLeaveTheHelicopter) {
     EXPECT_TRUE(heli->EnterTimeline->activeSelf());
     EXPECT_TRUE(city.heliCamera->activeSelf());
     EXPECT_EQ(city.heliCamera->GetComponent<game::FollowTargetCamera>()->Target.get(), controller);
-    EXPECT_FALSE(city.onFootCamera->activeSelf() || city.carCamera->activeSelf() || city.bikeCamera->activeSelf());
+    EXPECT_FALSE(city.onFootCamera->activeSelf() || city.carCamera->activeSelf() ||
+                 city.bikeCamera->activeSelf());
     EXPECT_EQ(city.gm->m_HudNavigation->playerCamera.get(),
               GameObject::Find("HelicopterCamera/Lens")->GetComponent<engine::Camera>());
     EXPECT_TRUE(Sent("GamePlayScene:Helicopter:1:Enter"));
@@ -242,9 +246,11 @@ TEST_F(GameManagerTest, HelicopterSwapFromACarPutsTheCarBackAndWakesItTwoSeconds
     EXPECT_EQ(city.heli->transform()->position(), heliAt) << "inside a vehicle the helicopter stays";
     EXPECT_TRUE(city.heli->enabled());
     EXPECT_EQ(CountLogs(engine::LogType::Log, "[Vehicle Reset] Initial Car Position: "), 1u);
-    EXPECT_EQ(CountLogs(engine::LogType::Log, "[Vehicle Reset] Target Spawn Position: (20.00, 0.00, 0.00)"), 1u);
-    EXPECT_EQ(CountLogs(engine::LogType::Log, "[Vehicle Reset] Final Car Position After Setting: (20.00, 0.00, "
-                                              "0.00), Rotation: (0.00, 0.00, 0.00), name: PoliceCar"),
+    EXPECT_EQ(CountLogs(engine::LogType::Log, "[Vehicle Reset] Target Spawn Position: (20.00, 0.00, 0.00)"),
+              1u);
+    EXPECT_EQ(CountLogs(engine::LogType::Log,
+                        "[Vehicle Reset] Final Car Position After Setting: (20.00, 0.00, "
+                        "0.00), Rotation: (0.00, 0.00, 0.00), name: PoliceCar"),
               1u);
 
     // The HUD enters the helicopter next: no camera of the car is left on.
@@ -300,8 +306,14 @@ TEST_F(GameManagerTest, BikeSwapBringsTheBikeToTheOfficerOnlyWhenHeIsOnFoot) {
 }
 
 TEST_F(GameManagerTest, MissionDecisionsOnFootShowTheOfficerAndFreezesChangeNothing) {
-    for (auto raise : {+[](City& c) { UIManager::OnPlayerSelectMission(); (void)c; },
-                       +[](City& c) { UIManager::OnPlayerRejectMission(); (void)c; },
+    for (auto raise : {+[](City& c) {
+                           UIManager::OnPlayerSelectMission();
+                           (void)c;
+                       },
+                       +[](City& c) {
+                           UIManager::OnPlayerRejectMission();
+                           (void)c;
+                       },
                        +[](City& c) { c.hud->OnPlayerRestartMission(); }}) {
         city.carCamera->SetActive(true);
         city.officer->SetActive(false);
@@ -370,8 +382,8 @@ TEST_F(GameManagerTest, DestroyingItEmptiesTheHudsFieldsButTheTwoVolumeDelegates
     Listener l;
     UIManager* hud = city.hud;
     for (auto* f : {&hud->OnPlayerEnterInCar, &hud->OnPlayerEnterInHelicopter, &hud->OnPlayerSitOnBike,
-                    &hud->OnPlayerChangeWithHelicopter, &hud->OnPlayerChangeWithCar, &hud->OnPlayerChangeWithBike,
-                    &UIManager::EnterCarTimelineEnabled})
+                    &hud->OnPlayerChangeWithHelicopter, &hud->OnPlayerChangeWithCar,
+                    &hud->OnPlayerChangeWithBike, &UIManager::EnterCarTimelineEnabled})
         f->Add(&l, &Listener::Guid);
     for (auto* f : {&hud->OnPlayerRestartMission, &hud->OnPlayerLeaveCar, &hud->OnPlayerLeaveBike,
                     &hud->OnPlayerLeaveHelicopter, &UIManager::OnPlayerSelectMission,
@@ -384,8 +396,8 @@ TEST_F(GameManagerTest, DestroyingItEmptiesTheHudsFieldsButTheTwoVolumeDelegates
     engine_.StepFrame();
     int kept = 0;
     for (auto* f : {&hud->OnPlayerEnterInCar, &hud->OnPlayerEnterInHelicopter, &hud->OnPlayerSitOnBike,
-                    &hud->OnPlayerChangeWithHelicopter, &hud->OnPlayerChangeWithCar, &hud->OnPlayerChangeWithBike,
-                    &UIManager::EnterCarTimelineEnabled})
+                    &hud->OnPlayerChangeWithHelicopter, &hud->OnPlayerChangeWithCar,
+                    &hud->OnPlayerChangeWithBike, &UIManager::EnterCarTimelineEnabled})
         kept += !f->empty();
     for (auto* f : {&hud->OnPlayerRestartMission, &hud->OnPlayerLeaveCar, &hud->OnPlayerLeaveBike,
                     &hud->OnPlayerLeaveHelicopter, &UIManager::OnPlayerSelectMission,

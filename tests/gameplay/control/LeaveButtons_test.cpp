@@ -13,9 +13,11 @@ namespace {
 class LeaveButtonsTest : public CityTest {
 protected:
     void BuildExtra() override {
-        city.heli->GetComponent<game::HelicopterController>()->m_HelicopterLeaveBtn = city.hud->m_GetOfTheHelicopter;
+        city.heli->GetComponent<game::HelicopterController>()->m_HelicopterLeaveBtn =
+            city.hud->m_GetOfTheHelicopter;
         city.bikeCamera->GetComponent<game::BikeCamera>()->m_LeaveBikeBtn = city.hud->m_GetOfTheBike;
-        city.hud->m_CarControlsCanvas->AddComponent<game::ActivateOnEnable>()->targets = {city.hud->m_OutOfCarButton};
+        city.hud->m_CarControlsCanvas->AddComponent<game::ActivateOnEnable>()->targets = {
+            city.hud->m_OutOfCarButton};
         city.gm->VehicleAlreadySelectedToast->AddComponent<game::HideAfterDelay>()->seconds = 2.0f;
     }
 };
@@ -33,8 +35,11 @@ TEST_F(LeaveButtonsTest, TheBikesLeaveButtonShowsWhileItStands) {
     city.hud->OnPlayerSitOnBike(city.bike->VehicleGUID);
     engine_.StepFrame();
     EXPECT_TRUE(city.hud->m_GetOfTheBike->activeSelf());
-    city.bike->GetComponent<game::BikeControl>()->speed = 12.0f;
-    engine_.StepFrame();
+    // Rolling forward in a forward gear hides it (the bike camera's gauges decide, from the riding model).
+    auto* control = city.bike->GetComponent<game::BikeControl>();
+    control->speed = 12.0f;
+    control->currentGear = 2;
+    city.bikeCamera->GetComponent<game::BikeCamera>()->ShowBikeUI();
     EXPECT_FALSE(city.hud->m_GetOfTheBike->activeSelf());
 }
 

@@ -64,6 +64,8 @@ protected:
         });
         vehicle = GameObject::Find("Vehicle")->GetComponent<VehiclePlayer>();
         walker = GameObject::Find("Walker")->GetComponent<Pedestrian>();
+        // It stands for one of the three the system spawned.
+        if (withSpawner) walker->CountedBy(PedestrianSpawner::Instance->pediSystemManager.get());
         GameManager::instance->CurrentVehiclePlayer.reset(vehicle);
         if (GetParam().type == VehicleType::Car)
             vehicle->GetComponent<engine::Rigidbody>()->set_velocity({0, 0, GetParam().speed});

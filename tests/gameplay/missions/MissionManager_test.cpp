@@ -398,11 +398,11 @@ TEST_F(MissionManagerTest, CompletingSwitchesTheTargetsOffAndAnnouncesTheMission
                                                         "GamePlayScene:Mission:FollowVehicle:Succeed"}));
 }
 
-TEST_F(MissionManagerTest, AFailedMissionLosesItsTargetsAndCannotBeCompletedOrFailAgain) {
+TEST_F(MissionManagerTest, AFailedMissionKeepsItsTargetsAndCannotBeCompletedOrFailAgain) {
     Open();
     AcceptInZone("Follow");
     manager->MissionFailed();
-    EXPECT_FALSE(Target("Follow")->activeSelf());
+    EXPECT_TRUE(Target("Follow")->activeSelf());
     manager->MissionFailed();  // the escort left too far behind a second time
     manager->MissionComplete();
     EXPECT_EQ(events, (std::vector<std::string>{"failed"}));

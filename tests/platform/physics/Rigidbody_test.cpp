@@ -64,6 +64,18 @@ TEST_F(RigidbodyTest, ACollidersBodyIsTheNearestRigidbodyAboveItEvenWhenAddedLat
     EXPECT_NE(col->colliderId(), kInvalidId);  // back to static
 }
 
+TEST_F(RigidbodyTest, SettingTheCentreOfMassKeepsTheBodyWhereItIs) {
+    auto* go = Box("Crate", {3, 2, 1}, {1, 1, 1});
+    auto* rb = Body(go, 10, false);
+    rb->set_centerOfMass({0, -0.6f, 0.2f});
+    EXPECT_NEAR((rb->position() - Vector3(3, 2, 1)).magnitude(), 0.0f, 1e-5f);
+    EXPECT_NEAR((rb->worldCenterOfMass() - Vector3(3, 1.4f, 1.2f)).magnitude(), 0.0f, 1e-5f);
+    rb->set_centerOfMass({0, 0.5f, 0});
+    EXPECT_NEAR((rb->position() - Vector3(3, 2, 1)).magnitude(), 0.0f, 1e-5f);
+    Steps(1);
+    EXPECT_NEAR((go->transform()->position() - Vector3(3, 2, 1)).magnitude(), 0.0f, 1e-4f);
+}
+
 TEST_F(RigidbodyTest, MovingTheTransformByCodeTeleportsTheBody) {
     auto* go = Box("Crate", {0, 0, 0}, {1, 1, 1});
     auto* rb = Body(go, 1, false);

@@ -33,7 +33,8 @@ TEST_P(RestTest, AParkedCarRestsWithItsSuspensionAtTheTargetPosition) {
         Vector3 centre;
         Quaternion rotation;
         w->GetWorldPose(centre, rotation);
-        const float extension = Vector3::Dot(w->transform()->position() - centre, car.root->transform()->up());
+        const float extension =
+            Vector3::Dot(w->transform()->position() - centre, car.root->transform()->up());
         // Target 1 is fully extended: the wheel hangs target * travel below its mount point.
         EXPECT_NEAR(extension, target * w->suspensionDistance, 0.01f) << "target " << target;
         WheelHit hit;
@@ -148,7 +149,6 @@ TEST_F(WheelTest, AWheelAddedBeforeItsBodyAttachesWhenTheBodyArrives) {
     EXPECT_FALSE(w->isGrounded());
 }
 
-
 // Two wheels in line, the body held upright by a roll lock and a low centre of mass, as the motorbike is.
 TEST_F(WheelTest, ABikeHeldUprightByARollLockRidesOnTwoWheels) {
     auto* bike = GameObject::Create("Bike");
@@ -185,8 +185,66 @@ TEST_F(WheelTest, ABikeHeldUprightByARollLockRidesOnTwoWheels) {
     EXPECT_GT(bike->transform()->position().z, 3.0f);
     // No roll speed; the little roll that yaw and pitch together make is the bike code's to correct.
     EXPECT_NEAR(bike->transform()->right().y, 0.0f, 0.01f);
-    EXPECT_GT(bike->transform()->forward().x, 0.02f);       // turning right
+    EXPECT_GT(bike->transform()->forward().x, 0.02f);  // turning right
     EXPECT_GT(wheels[1]->rpm(), 0.0f);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A parked car costs nothing per step, and still answers every change made to it through the scene.
+class ParkedCarTest : public WheelTest {
+protected:
+    CarRig Parked() {
+        CarRig car = CarRig::Make("Parked", {0, 0, 0});
+        car.body->set_isKinematic(true);
+        car.Drive(0, 1500, 0);
+        Steps(5);
+        return car;
+    }
+    static Vector3 WheelPosition(const WheelCollider* w) {
+        Vector3 p;
+        Quaternion q;
+        w->GetWorldPose(p, q);
+        return p;
+    }
+};
+
+TEST_F(ParkedCarTest, ItsTransformIsNotMarkedChangedByStepsThatLeaveItWhereItIs) {
+    CarRig car = Parked();
+    const std::uint64_t version = car.root->transform()->changeVersion();
+    const std::uint64_t wheel = car.wheels[0]->transform()->changeVersion();
+    Steps(20);
+    EXPECT_EQ(car.root->transform()->changeVersion(), version);
+    EXPECT_EQ(car.wheels[0]->transform()->changeVersion(), wheel);
+    EXPECT_TRUE(car.wheels[0]->isGrounded());
+}
+
+TEST_F(ParkedCarTest, AWheelMovedOrResizedThroughTheSceneIsFeltAtTheNextStep) {
+    CarRig car = Parked();
+    const Vector3 before = WheelPosition(car.wheels[0]);
+    car.wheels[0]->transform()->set_localPosition({-0.8f, 0.4f, 1.8f});
+    Steps(1);
+    EXPECT_NEAR(WheelPosition(car.wheels[0]).z - before.z, 0.5f, 1e-4f);
+    auto force = [](const WheelCollider* w) {
+        WheelHit hit;
+        return w->GetGroundHit(hit) ? hit.force : -1.0f;
+    };
+    const float load = force(car.wheels[0]);
+    car.wheels[0]->center = {0, 0.1f, 0};  // mounted higher: the spring is less compressed
+    Steps(1);
+    EXPECT_NEAR(WheelPosition(car.wheels[0]).z - before.z, 0.5f, 1e-4f);
+    EXPECT_LT(force(car.wheels[0]), load - 1000.0f);
+    car.wheels[1]->radius = 0.1f;  // too small to reach the ground
+    Steps(1);
+    EXPECT_FALSE(car.wheels[1]->isGrounded());
+    const Vector3 root = car.root->transform()->position();
+    car.root->transform()->set_position(root + Vector3(0, 0, 3));
+    Steps(1);
+    EXPECT_NEAR(WheelPosition(car.wheels[2]).z - root.z, 3.0f - 1.3f, 1e-3f);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/models/Mesh.h"
 
 namespace engine {
 namespace {
@@ -17,7 +18,9 @@ namespace {
 struct DumpRecord {
     int id = 0;
     std::string label;
-    static void Reflect(TypeBuilder<DumpRecord>& t) { t.Field("id", &DumpRecord::id).Field("label", &DumpRecord::label); }
+    static void Reflect(TypeBuilder<DumpRecord>& t) {
+        t.Field("id", &DumpRecord::id).Field("label", &DumpRecord::label);
+    }
 };
 
 class DumpProbe final : public Component {
@@ -100,6 +103,26 @@ TEST(SceneDump, ShowsPoseAndEveryContentFieldAsItIsNow) {
     EXPECT_EQ(f["numbers"], nlohmann::json::parse("[4, 5]"));
     EXPECT_EQ(f["records"], nlohmann::json::parse(R"([{"id": 7, "label": "r"}])"));
     EXPECT_EQ(f["onDone"], nlohmann::json::parse(R"([{"target": "Probe", "method": "Ping"}])"));
+}
+
+TEST(SceneDump, ShowsARunTimeMeshsVertexAndTriangleCounts) {
+    Engine engine;
+    SceneManager::SetBuildList({{"Meshes", [](Scene&, std::string*) {
+                                     GameObject::Create("Empty")->AddComponent<MeshFilter>();
+                                     auto mesh = std::make_unique<Mesh>();
+                                     mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}};
+                                     mesh->SetTriangles({0, 2, 1, 2, 3, 1});
+                                     GameObject::Create("Quad")->AddComponent<MeshFilter>()->set_mesh(
+                                         std::move(mesh));
+                                     return true;
+                                 }}});
+    ASSERT_TRUE(engine.Boot(0));
+    std::map<std::string, nlohmann::json> byName;
+    const nlohmann::json dump = DumpScenes();
+    for (auto& o : dump[0]["objects"]) byName[o["name"].get<std::string>()] = o["components"][0];
+    EXPECT_EQ(byName["Quad"]["vertexCount"], 4);
+    EXPECT_EQ(byName["Quad"]["triangleCount"], 2);
+    EXPECT_EQ(byName["Empty"]["vertexCount"], 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -575,6 +576,17 @@ void MakeStoreWithRows(const std::string& dir, int rows) {
         store->SetString("row" + std::to_string(i), std::string(100, 'a' + i % 26));
 }
 
+void SetByte(const std::string& file, std::streamoff at, unsigned char value) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(at);
+    f.put(static_cast<char>(value));
+}
+
+void MakeStoreWithHeaderByte(const std::string& dir, int rows, std::streamoff at, unsigned char value) {
+    MakeStoreWithRows(dir, rows);
+    SetByte(dir + "/prefs.sqlite", at, value);
+}
+
 const Unreadable kUnreadable[] = {
     {"garbage bytes",
      [](const std::string& dir) {
@@ -612,6 +624,12 @@ const Unreadable kUnreadable[] = {
          f.seekp(47);  // low byte of the header's schema format number; 1 to 4 are defined
          f.put('\x05');
      }},
+    // SQLite opens these read-only: every write of every run would be refused.
+    {"header write version 3", [](const std::string& dir) { MakeStoreWithHeaderByte(dir, 20, 18, 3); }},
+    {"header write version 5", [](const std::string& dir) { MakeStoreWithHeaderByte(dir, 20, 18, 5); }},
+    {"header write version 255", [](const std::string& dir) { MakeStoreWithHeaderByte(dir, 20, 18, 255); }},
+    {"empty store, header write version 3",
+     [](const std::string& dir) { MakeStoreWithHeaderByte(dir, 0, 18, 3); }},
     {"newer schema version",
      [](const std::string& dir) {
          MakeStoreWithRows(dir, 1);
@@ -732,11 +750,13 @@ TEST(SqliteKeyValueStoreTest, ReadOnlyFolderOrFileIsReportedByPath) {
     const Case cases[] = {
         {"read-only empty folder", false, rx, fs::perms::none},
         {"read-only file", true, fs::perms::owner_all, fs::perms::owner_read},
+        // A writable store in a folder that is not: still the environment, not the file's header.
+        {"read-only folder with a store", true, rx, fs::perms::owner_read | fs::perms::owner_write},
     };
     WithoutPrivileges([&](const std::string& root) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            const std::string dir = root + "/" + (c.withStore ? "with-store" : "empty");
+            const std::string dir = root + "/case" + std::to_string(&c - cases);
             if (c.withStore) {
                 OpenClean(dir)->SetInt("coins", 8);
                 fs::permissions(dir + "/prefs.sqlite", c.filePerms);
@@ -904,6 +924,187 @@ TEST(SqliteKeyValueStoreTest, WriteThatDoesNotFitIsKeptAndLandsOnceThereIsRoom) 
     auto reopened = OpenClean(tmp.path());
     EXPECT_TRUE(reopened->GetString("big", "") == big);
     EXPECT_EQ(reopened->GetInt("coins", 0), 7);
+}
+
+TEST(SqliteKeyValueStoreTest, AnySingleHeaderByteChangedOpensWithItsDataOrIsKeptAside) {
+    TempDir made;
+    MakeStoreWithRows(made.path(), 20);
+    const std::string good = ReadBytes(made / "prefs.sqlite");
+    ASSERT_GT(good.size(), 100u);
+    for (int at = 0; at < 100; ++at) {
+        const auto was = static_cast<unsigned char>(good[static_cast<std::size_t>(at)]);
+        for (const unsigned char value :
+             {static_cast<unsigned char>(was ^ 0x01), static_cast<unsigned char>(was ^ 0x80),
+              static_cast<unsigned char>(0xFF)}) {
+            if (value == was) continue;
+            SCOPED_TRACE("byte " + std::to_string(at) + " = " + std::to_string(value));
+            TempDir tmp;
+            std::string damaged = good;
+            damaged[static_cast<std::size_t>(at)] = static_cast<char>(value);
+            WriteBytes(tmp / "prefs.sqlite", damaged);
+
+            std::string error;
+            Debug::StartCapture();
+            auto store = SqliteKeyValueStore::Open(tmp.path(), &error);
+            Debug::StopCapture();
+            ASSERT_NE(store, nullptr) << "the start was refused: " << error;
+            const bool keptAside = fs::exists(tmp / "prefs.sqlite.corrupt-1");
+            if (keptAside) {
+                EXPECT_TRUE(ReadBytes(tmp / "prefs.sqlite.corrupt-1") == damaged) << "kept file altered";
+                EXPECT_EQ(store->Keys(), std::vector<std::string>{});
+            } else {
+                EXPECT_EQ(error, "");
+                EXPECT_EQ(store->Keys().size(), 20u);
+                EXPECT_EQ(store->GetString("row7", ""), std::string(100, 'h'));
+            }
+            store->SetInt("coins", 42);
+            EXPECT_EQ(store->PendingWrites(), 0u) << "the run's write did not reach the disk";
+            store.reset();
+            auto reopened = OpenClean(tmp.path());
+            EXPECT_EQ(reopened->GetInt("coins", 0), 42);
+            if (!keptAside) {
+                EXPECT_EQ(reopened->GetString("row7", ""), std::string(100, 'h'));
+            }
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// A tmpfs of a fixed size mounted for one test, unmounted (and its folder removed) even when the test
+// fails. Mounting needs root, as in CI; elsewhere the test is skipped with a message.
+class TinyDisk {
+public:
+    explicit TinyDisk(const char* size) {
+        if (::geteuid() != 0) {
+            skip_ = "needs root to mount a small tmpfs";
+            return;
+        }
+        const std::string options = std::string("size=") + size;
+        if (::mount("tmpfs", root_.path().c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            skip_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+            return;
+        }
+        mounted_ = true;
+    }
+    ~TinyDisk() {
+        if (mounted_) ::umount2(root_.path().c_str(), MNT_DETACH);
+    }
+    const std::string& skip() const { return skip_; }
+    std::string operator/(const std::string& name) const { return root_ / name; }
+
+    // Fills every free byte with one file; Free() removes it.
+    void Fill() {
+        std::ofstream out(root_ / "filler", std::ios::binary | std::ios::trunc);
+        const std::string chunk(512, 'f');
+        while (out.write(chunk.data(), static_cast<std::streamsize>(chunk.size())) && out.flush()) {
+        }
+    }
+    void Free() { fs::remove(root_ / "filler"); }
+
+private:
+    TempDir root_;
+    bool mounted_ = false;
+    std::string skip_;
+};
+
+std::string Item(int i) { return "item/" + std::to_string(i); }
+
+TEST(SqliteKeyValueStoreTest, FourHundredWritesOnATinyDiskAllReachIt) {
+    TinyDisk disk("256k");
+    if (!disk.skip().empty()) GTEST_SKIP() << disk.skip();
+    // Small rows that fit many times over: only a log that is never folded back could fill this disk.
+    auto store = OpenClean(disk / "data");
+    for (int i = 0; i < 400; ++i) store->SetInt(Item(i), i);
+    EXPECT_EQ(store->PendingWrites(), 0u);
+    store.reset();
+    auto reopened = OpenClean(disk / "data");
+    for (int i = 0; i < 400; ++i) ASSERT_EQ(reopened->GetInt(Item(i), -1), i) << Item(i);
+}
+
+TEST(SqliteKeyValueStoreTest, WritesOnAFullDiskAreKeptAndLandWhenSpaceReturns) {
+    TinyDisk disk("256k");
+    if (!disk.skip().empty()) GTEST_SKIP() << disk.skip();
+    auto store = OpenClean(disk / "data");
+    store->SetInt("coins", 5);
+    disk.Fill();
+    Debug::StartCapture();
+    for (int i = 0; i < 400; ++i)
+        store->SetString(Item(i), std::string(200, static_cast<char>('a' + i % 26)));
+    store->SetInt("coins", 6);
+    Debug::StopCapture();
+    for (int i = 0; i < 400; ++i) ASSERT_EQ(store->GetString(Item(i), "").size(), 200u) << Item(i);
+    EXPECT_GT(store->PendingWrites(), 0u) << "the disk was not full";
+    {
+        // What is on disk meanwhile is a sound store with the first value.
+        auto meanwhile = SqliteKeyValueStore::Open(disk / "data", nullptr);
+        if (meanwhile) {
+            EXPECT_GE(meanwhile->GetInt("coins", 0), 5);
+        }
+    }
+    disk.Free();
+    store->RetryPendingWrites();
+    EXPECT_EQ(store->PendingWrites(), 0u);
+    store.reset();
+    auto reopened = OpenClean(disk / "data");
+    EXPECT_EQ(reopened->GetInt("coins", 0), 6);
+    for (int i = 0; i < 400; ++i)
+        ASSERT_EQ(reopened->GetString(Item(i), ""), std::string(200, static_cast<char>('a' + i % 26)))
+            << Item(i);
+    EXPECT_FALSE(fs::exists(disk / "data/prefs.sqlite-wal") &&
+                 fs::file_size(disk / "data/prefs.sqlite-wal") > 0)
+        << "the log was not folded back once the writes landed";
+}
+
+TEST(SqliteKeyValueStoreTest, FullDiskAtStartPlaysOnAndSavesWhenSpaceReturns) {
+    struct Case {
+        const char* name;
+        bool existing;
+    };
+    for (const Case c : {Case{"first start", false}, Case{"saved progress", true}}) {
+        SCOPED_TRACE(c.name);
+        TinyDisk disk("256k");
+        if (!disk.skip().empty()) GTEST_SKIP() << disk.skip();
+        if (c.existing) {
+            auto first = OpenClean(disk / "data");
+            first->SetInt("coins", 300);
+            first->SetString("Interceptor", "IsUnlocked");
+        } else {
+            fs::create_directory(disk / "data");
+        }
+        disk.Fill();
+        std::string error;
+        Debug::StartCapture();
+        auto store = SqliteKeyValueStore::Open(disk / "data", &error);
+        Debug::StopCapture();
+        ASSERT_NE(store, nullptr) << error;
+        EXPECT_EQ(store->GetInt("coins", 0), c.existing ? 300 : 0);
+        store->SetInt("coins", store->GetInt("coins", 0) + 20);
+        store->SetInt("Rank", 1);
+        EXPECT_EQ(store->GetInt("coins", 0), c.existing ? 320 : 20);
+        store->RetryPendingWrites();  // still no room: nothing is lost by trying
+        disk.Free();
+        store->RetryPendingWrites();
+        EXPECT_EQ(store->PendingWrites(), 0u);
+        store.reset();
+        auto reopened = OpenClean(disk / "data");
+        EXPECT_EQ(reopened->GetInt("coins", 0), c.existing ? 320 : 20);
+        EXPECT_EQ(reopened->GetInt("Rank", 0), 1);
+        EXPECT_EQ(reopened->GetString("Interceptor", ""), c.existing ? "IsUnlocked" : "");
+        EXPECT_EQ(KeptAside(disk / "data"), std::vector<std::string>{});
+    }
+}
+
+TEST(SqliteKeyValueStoreTest, DanglingLinkAsTheDataFolderIsNamedAsSuch) {
+    TempDir tmp;
+    fs::create_symlink(tmp / "gone", tmp / "data");
+    for (const std::string& dir : {tmp / "data", tmp / "data/sub"}) {
+        SCOPED_TRACE(dir);
+        std::string error;
+        EXPECT_EQ(SqliteKeyValueStore::Open(dir, &error), nullptr);
+        EXPECT_NE(error.find("is a link to '" + tmp / "gone" + "', which does not exist"), std::string::npos)
+            << error;
+    }
+    EXPECT_FALSE(fs::exists(tmp / "gone"));
 }
 
 // ---- PlayerPrefs ---------------------------------------------------------------------------------------

@@ -1,0 +1,34 @@
+#pragma once
+// Button tints: pressed while held (UIButtonColor), or flipped by each press (UIButtonColorToggle).
+#include "engine/content/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/ui/UI.h"
+
+namespace game {
+
+class UIButtonColor final : public engine::Component {
+    ENGINE_COMPONENT(UIButtonColor)
+public:
+    engine::Color releasedColor{1, 1, 1, 1};
+    engine::Color pressedColor{0.5f, 0.5f, 0.5f, 1};
+    engine::Ref<engine::Image> targetImage;
+
+    void Awake() override;
+    void OnPointerDown();
+    void OnPointerUp();
+};
+
+class UIButtonColorToggle final : public engine::Component {
+    ENGINE_COMPONENT(UIButtonColorToggle)
+public:
+    engine::Color releasedColor{1, 1, 1, 1};
+    engine::Color pressedColor{0.5f, 0.5f, 0.5f, 1};
+    engine::Ref<engine::Image> targetImage;
+    bool IsPressed = false;
+
+    void Awake() override;
+    void OnPointerDown();
+};
+
+}  // namespace game
