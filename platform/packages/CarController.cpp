@@ -9,6 +9,7 @@
 #include "engine/ui/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "physics/WheelHit.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -29,6 +30,40 @@ engine::StaticReset g_reset([] { g_player.reset(); });
 constexpr float kMsToKmh = 3.6f;
 // Below this forward speed (m/s) the brake pedal turns into reverse and the gas pedal stops braking.
 constexpr float kDirectionChangeSpeed = 0.5f;
+constexpr float kGravity = 9.81f;
+constexpr float kTwoPi = 6.2831853f;
+// Off the throttle: rolling resistance (a share of the weight) on every wheel, and engine braking
+// (a deceleration of the whole car) through the driven ones.
+constexpr float kRollingResistance = 0.015f;
+constexpr float kEngineBrakeDeceleration = 0.3f;  // m/s^2
+// Above this speed (m/s) the brake is held just short of locking a wheel, so the tyre keeps its
+// best grip; below it the full torque holds the car still.
+constexpr float kAntiLockSpeed = 2.0f;
+
+float SpinExcessTorque(const engine::WheelCollider& w, float rollingSpeed, float dt);
+
+// The brake held to what the tyre can carry, and let off while the wheel slides past its best grip;
+// a wheel spun faster than the road by the throttle is first brought back to it.
+float AntiLock(const engine::WheelCollider& w, float speed, float torque, float dt) {
+    const float surface = w.rpm() * kTwoPi / 60.0f * w.radius;
+    const float slip = (speed - surface) / speed;  // 0 rolling, 1 locked (either direction)
+    if (slip < 0.0f) return Mathf::Max(torque, SpinExcessTorque(w, speed, dt));
+    // The load the tyre carries now (it grows on the front wheels as the car pitches under braking).
+    engine::WheelHit hit;
+    const float load = w.GetGroundHit(hit) ? hit.force : w.sprungMass() * kGravity;
+    const float grip = load * w.forwardFriction.extremumValue * w.forwardFriction.stiffness * w.radius;
+    if (slip >= 0.8f * w.forwardFriction.extremumSlip) return 0.0f;
+    return Mathf::Min(torque, grip);
+}
+
+// The torque a wheel takes to stop spinning faster than it rolls within one step.
+float SpinExcessTorque(const engine::WheelCollider& w, float rollingSpeed, float dt) {
+    const float omega = w.rpm() * kTwoPi / 60.0f;
+    const float rolling = rollingSpeed / Mathf::Max(w.radius, 0.01f);
+    if (omega <= rolling || dt <= 0.0f) return 0.0f;
+    const float inertia = 0.5f * w.mass * w.radius * w.radius;
+    return inertia * (omega - rolling) / dt;
+}
 
 std::string Squash(const std::string& s) {
     std::string out;
@@ -275,12 +310,27 @@ void CarController::ApplyToWheels(const CarInputs& in) {
     const float drivenCount = (frontDriven ? 2.0f : 0.0f) + (rearDriven ? 2.0f : 0.0f);
     const float perWheel = drive * maxMotorTorque * preset.torqueScale / drivenCount;
 
+    const engine::Rigidbody* body = body_.get();
+    const float carMass = body ? body->mass : 0.0f;
     for (int i = 0; i < 4; ++i) {
         engine::WheelCollider* w = wheel(i);
         if (!w) continue;
         const bool front = i < 2;
-        w->motorTorque = (front ? frontDriven : rearDriven) ? perWheel : 0.0f;
+        const bool driven = front ? frontDriven : rearDriven;
+        w->motorTorque = driven ? perWheel : 0.0f;
         float b = brake * maxBrakeTorque;
+        if (b > 0.0f && Mathf::Abs(fwd) > kAntiLockSpeed) b = AntiLock(*w, fwd, b, dt);
+        if (drive == 0.0f && brake == 0.0f && w->isGrounded()) {
+            // Coasting: the car rolls out, and a wheel left spinning by the throttle is held to the
+            // road as an engine in gear holds it, so it cannot push the car on.
+            float coast = kRollingResistance * carMass * kGravity * w->radius * 0.25f;
+            float held = 0.0f;
+            if (driven && engineRunning_) {
+                coast += kEngineBrakeDeceleration * carMass * w->radius / drivenCount;
+                held = SpinExcessTorque(*w, fwd, dt);
+            }
+            b = Mathf::Max(b, Mathf::Max(Mathf::Min(coast, maxBrakeTorque), held));
+        }
         if (!front) b = Mathf::Max(b, handbrake * handbrakeTorque);
         w->brakeTorque = b;
         if (front) w->steerAngle = appliedSteer_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "CarTestScene.h"
 #include "engine/core/Debug.h"
@@ -18,6 +20,13 @@ protected:
         start = parts.object->transform()->position();
     }
     Vector3 Moved() const { return parts.object->transform()->position() - start; }
+    // Room for a long run on the ground: the car starts near its back edge, settled.
+    void FromTheGroundsFarEdge() {
+        parts.object->transform()->SetPositionAndRotation(Vector3(0.0f, 0.9f, -190.0f), Quaternion::identity());
+        parts.body->set_velocity(Vector3::zero());
+        parts.body->set_angularVelocity(Vector3::zero());
+        engine.RunSeconds(1.0f);
+    }
     float Yaw() const { return parts.object->transform()->eulerAngles().y; }
 
     CarParts parts;
@@ -130,6 +139,39 @@ TEST_F(CarDriving, BrakingIsFasterThanRollingOut) {
     EXPECT_LT(braked, 15.0f);
     EXPECT_EQ(parts.wheels[0]->motorTorque, 0.0f);
     EXPECT_FLOAT_EQ(parts.wheels[0]->brakeTorque, parts.car->maxBrakeTorque);
+}
+
+// Off the throttle on flat ground a car rolls out under rolling resistance and engine braking: it
+// never gains speed, and sheds at least a quarter of it within ten seconds.
+TEST_F(CarDriving, WithoutThrottleItCoastsDownAndNeverSpeedsUp) {
+    FromTheGroundsFarEdge();
+    Hold("w", true);
+    engine.RunUntil([&] { return parts.car->forwardSpeed() >= 20.0f; }, 60 * 20);
+    Hold("w", false);
+    const float released = parts.car->forwardSpeed();
+    ASSERT_GE(released, 20.0f);
+    float highest = released;
+    for (int i = 0; i < 600; ++i) {
+        engine.StepFrame();
+        highest = std::max(highest, parts.car->forwardSpeed());
+    }
+    EXPECT_LE(highest, released + 0.05f);
+    EXPECT_LT(parts.car->forwardSpeed(), released * 0.75f);
+    EXPECT_GT(parts.car->forwardSpeed(), 1.0f) << "rolls out, not a brake";
+}
+
+// From 20 m/s the brake stops the car within a plausible distance.
+TEST_F(CarDriving, TheBrakeStopsItFromTwentyMetresASecondWithinThirtyMetres) {
+    FromTheGroundsFarEdge();
+    Hold("w", true);
+    engine.RunUntil([&] { return parts.car->forwardSpeed() >= 20.0f; }, 60 * 20);
+    Hold("w", false);
+    ASSERT_GE(parts.car->forwardSpeed(), 20.0f);
+    const Vector3 from = parts.object->transform()->position();
+    parts.car->brakeInput = 1.0f;
+    ASSERT_TRUE(engine.RunUntil([&] { return parts.car->forwardSpeed() < 0.1f; }, 60 * 10));
+    const float distance = (parts.object->transform()->position() - from).magnitude();
+    EXPECT_LT(distance, 30.0f);
 }
 
 TEST_F(CarDriving, BackwardPedalReversesFromStandstill) {
