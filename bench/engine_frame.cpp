@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -85,16 +87,38 @@ void Walk(const std::vector<std::unique_ptr<Updatable>>& objects) {
     for (const auto& o : objects) o->Update();
 }
 
-// One engine frame against one baseline walk per round; per object times are medians over rounds.
+// One engine frame against one baseline walk per round; per object times are medians over rounds. With a
+// second argument of 1 the objects are called in a shuffled order, not the order they were made in: the
+// engine's by enabling them again in that order, the baselines by walking their arrays in it.
 void BM_UpdateVsVirtualCall(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
+    const bool shuffled = state.range(1) != 0;
     engine::Engine engine;
-    if (!BootWith(engine, 0, n)) {
+    std::vector<Adder*> adders;
+    if (!BootWith(engine, 0, n, &adders)) {
         state.SkipWithError("the bench scene did not load");
         return;
     }
     auto plain = MakeObjects<PlainAdder>(n);
     auto packed = MakeObjects<PackedAdder>(n);
+    if (shuffled) {
+        std::vector<size_t> order(static_cast<size_t>(n));
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::shuffle(order.begin(), order.end(), std::mt19937(23));
+        for (size_t i : order) {
+            adders[i]->set_enabled(false);
+            adders[i]->set_enabled(true);
+        }
+        engine.StepFrame();  // the lists close their gaps at the frame's end
+        auto reorder = [&order](std::vector<std::unique_ptr<Updatable>>& v) {
+            std::vector<std::unique_ptr<Updatable>> out;
+            out.reserve(v.size());
+            for (size_t i : order) out.push_back(std::move(v[i]));
+            v = std::move(out);
+        };
+        reorder(plain);
+        reorder(packed);
+    }
     std::vector<double> frame, sized, compact;
     for (auto _ : state) {
         frame.push_back(Seconds([&] { engine.StepFrame(); }));
@@ -126,7 +150,10 @@ void BM_FrameIdleAndUpdating(benchmark::State& s) {
     RunFrames(s, static_cast<int>(s.range(0)), static_cast<int>(s.range(0)));
 }
 
-BENCHMARK(BM_UpdateVsVirtualCall)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateVsVirtualCall)
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
+    ->ArgNames({"objects", "shuffled"})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameIdleComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameIdleAndUpdating)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

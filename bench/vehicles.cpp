@@ -9,7 +9,8 @@
 // BM_SkidMarks: every wheel of the block marks on every step (a trail on each, its threshold below any
 // slip). "per_wheel_us" is what the marks add per wheel and step, "empty_step_us" a frame of an empty
 // scene; "per_wheel_vs_empty" the first over the second and "frame_ratio" the marked frame over the
-// block's (the goal: at most 1.25).
+// block's (the goal: at most 1.25). "idle_per_wheel_us" is what a wheel's WheelSkidmarks costs per step
+// when it has nothing to mark (threshold above any slip: the parked and gently driven cars' case).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -121,7 +122,7 @@ void BM_BikeRiding(benchmark::State& state) {
 }
 
 void BM_SkidMarks(benchmark::State& state) {
-    std::vector<double> plain, marked, empty;
+    std::vector<double> plain, marked, idle, empty;
     int wheels = 0;
     for (auto _ : state) {
         plain.push_back(FrameMicros([] { bench::Build(); }, 200));
@@ -135,14 +136,23 @@ void BM_SkidMarks(benchmark::State& state) {
                     w->gameObject()->AddComponent<game::WheelSkidmarks>()->startSlipValue = -1.0f;
             },
             200));
+        idle.push_back(FrameMicros(
+            [] {
+                bench::CityBlock city = bench::Build();
+                GameObject::Create("Skidmarks")->AddComponent<game::Skidmarks>();
+                for (WheelCollider* w : city.wheels)
+                    w->gameObject()->AddComponent<game::WheelSkidmarks>()->startSlipValue = 1e9f;
+            },
+            200));
         empty.push_back(FrameMicros([] { GameObject::Create("Nothing"); }, 200));
         state.SetIterationTime(marked.back() * 1e-6);
     }
-    const double p = Median(plain), m = Median(marked), e = Median(empty);
+    const double p = Median(plain), m = Median(marked), i = Median(idle), e = Median(empty);
     const double perWheel = wheels > 0 ? (m - p) / wheels : 0.0;
     state.counters["frame_us"] = p;
     state.counters["marked_frame_us"] = m;
     state.counters["per_wheel_us"] = perWheel;
+    state.counters["idle_per_wheel_us"] = wheels > 0 ? (i - p) / wheels : 0.0;
     state.counters["empty_step_us"] = e;
     state.counters["per_wheel_vs_empty"] = e > 0 ? perWheel / e : 0.0;
     state.counters["frame_ratio"] = p > 0 ? m / p : 0.0;

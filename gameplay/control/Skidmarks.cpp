@@ -28,6 +28,8 @@ ENGINE_REGISTER_COMPONENT(Skidmarks);
 void Skidmarks::Awake() {
     if (maxMarks < 1) maxMarks = 1;
     skidmarks.assign(static_cast<std::size_t>(maxMarks), markSection{});
+    dirty_.assign(static_cast<std::size_t>(maxMarks), 1);
+    quadSlot_.clear();
     engine::MeshFilter* filter = GetComponent<engine::MeshFilter>();
     if (!filter) filter = gameObject()->AddComponent<engine::MeshFilter>();
     if (!filter->mesh()) filter->set_mesh(std::make_unique<engine::Mesh>());
@@ -45,7 +47,9 @@ int Skidmarks::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, int las
     // the trail starts again here.
     if (lastIndex != -1 && (lastIndex < 0 || lastIndex >= numMarks || lastIndex <= numMarks - maxMarks))
         lastIndex = -1;
-    markSection& s = skidmarks[static_cast<std::size_t>(numMarks % maxMarks)];
+    const std::size_t slot = static_cast<std::size_t>(numMarks % maxMarks);
+    markSection& s = skidmarks[slot];
+    dirty_[slot] = 1;
     s.pos = pos + normal * groundOffset;
     s.normal = normal;
     s.intensity = intensity;
@@ -59,6 +63,7 @@ int Skidmarks::AddSkidMark(Vector3 pos, Vector3 normal, float intensity, int las
         s.posr = s.pos - half;
         s.tangent = Vector4(x.x, x.y, x.z, 1.0f);
         if (last.lastIndex == -1) {
+            dirty_[static_cast<std::size_t>(lastIndex % maxMarks)] = 1;
             last.tangent = s.tangent;
             last.posl = last.pos + half;
             last.posr = last.pos - half;
@@ -93,6 +98,9 @@ void Skidmarks::Rebuild() {
     // Sized to the live segments and written in place: the arrays keep their storage from frame to frame,
     // and the uvs and triangles of a quad depend only on its place, so only new places get them.
     const std::size_t ready = std::min(mesh->uv.size() / 4, mesh->triangles.size() / 6);
+    // A mesh other than the one last built, or one changed since, is built whole.
+    if (builtMesh_ != mesh || mesh->vertices.size() != quadSlot_.size() * 4) quadSlot_.clear();
+    builtMesh_ = mesh;
     mesh->vertices.resize(segments * 4);
     mesh->normals.resize(segments * 4);
     mesh->tangents.resize(segments * 4);
@@ -116,6 +124,10 @@ void Skidmarks::Rebuild() {
     }
     // A live previous section lies within one ring of the newest, so its slot follows from one division.
     const int wrap = (numMarks / maxMarks) * maxMarks;
+    // A quad built last time from the same slot, with neither of its sections touched since, is
+    // already in place: in a full ring only the quads around the newest sections move.
+    const std::size_t kept = std::min(quadSlot_.size(), segments);
+    quadSlot_.resize(segments, -1);
     engine::Vector3* vertices = mesh->vertices.data();
     engine::Vector3* normals = mesh->normals.data();
     engine::Vector4* tangents = mesh->tangents.data();
@@ -125,8 +137,13 @@ void Skidmarks::Rebuild() {
         const markSection& s = skidmarks[static_cast<std::size_t>(j)];
         if (s.lastIndex == -1 || s.lastIndex <= oldest) continue;
         const int slot = s.lastIndex >= wrap ? s.lastIndex - wrap : s.lastIndex - wrap + maxMarks;
+        const std::size_t q = k++;
+        if (q < kept && quadSlot_[q] == j && !dirty_[static_cast<std::size_t>(j)] &&
+            !dirty_[static_cast<std::size_t>(slot)])
+            continue;
+        quadSlot_[q] = j;
         const markSection& p = skidmarks[static_cast<std::size_t>(slot)];
-        const std::size_t v = k * 4;
+        const std::size_t v = q * 4;
         vertices[v] = p.posl;
         vertices[v + 1] = p.posr;
         vertices[v + 2] = s.posl;
@@ -137,8 +154,8 @@ void Skidmarks::Rebuild() {
         tangents[v + 2] = tangents[v + 3] = s.tangent;
         colors[v] = colors[v + 1] = engine::Color(0, 0, 0, p.intensity);
         colors[v + 2] = colors[v + 3] = engine::Color(0, 0, 0, s.intensity);
-        ++k;
     }
+    std::fill(dirty_.begin(), dirty_.end(), static_cast<unsigned char>(0));
 }
 
 }  // namespace game

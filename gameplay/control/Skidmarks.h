@@ -43,6 +43,11 @@ public:
 
 private:
     void Rebuild();
+    // What the last rebuild wrote, so the next one rewrites only the quads that changed: the slot
+    // each quad was built from, and the slots written or reshaped since.
+    const void* builtMesh_ = nullptr;
+    std::vector<int> quadSlot_;
+    std::vector<unsigned char> dirty_;
 };
 
 }  // namespace game

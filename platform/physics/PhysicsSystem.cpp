@@ -358,7 +358,10 @@ void PhysicsSystem::WriteBack() {
         if (!t->parent() && t->changeVersion() == rb->syncedVersion_ && SameBits(p, rb->syncedPosition_) &&
             SameBits(q, rb->syncedRotation_))
             continue;
+        const std::uint64_t before = t->changeVersion();
         t->SetPositionAndRotation(p, q);
+        rb->writtenFrom_ = before;
+        rb->writtenTo_ = t->changeVersion();
         rb->syncedPosition_ = t->position();
         rb->syncedRotation_ = t->rotation();
         rb->syncedVersion_ = VersionOf(t, rb->syncedPosition_, rb->syncedRotation_);
@@ -428,13 +431,25 @@ void PhysicsSystem::BuildCollider(Collider* c) {
     c->seenVersion_ = version;
 }
 
-bool PhysicsSystem::ColliderSettled(const Collider* c, bool sceneUnchanged) {
+bool PhysicsSystem::ColliderSettled(Collider* c, bool sceneUnchanged) {
     if (!c->settled_ || c->isTrigger != c->settledTrigger_ || Bits(c->friction) != c->settledFriction_ ||
         Bits(c->bounciness) != c->settledBounciness_ ||
         !SameBytes(reinterpret_cast<const std::byte*>(c) + c->shapeOffset_, c->settledShape_.data(), c->shapeBytes_))
         return false;
+    if (sceneUnchanged) return true;
     const GameObject* go = c->gameObject();
-    return sceneUnchanged || (go->transform()->changeVersion() == c->seenVersion_ && go->layer() == c->settledLayer_);
+    if (go->layer() != c->settledLayer_) return false;
+    const Transform* t = go->transform();
+    const std::uint64_t version = t->changeVersion();
+    if (version == c->seenVersion_) return true;
+    // Moved only by its own body's write-back: a root's new pose, which a collider on the body's object
+    // follows with the body and which leaves the root's scale, so its shape, as it was.
+    const Rigidbody* rb = c->body_;
+    if (!rb || rb->gameObject() != go || t->parent() || c->seenVersion_ != rb->writtenFrom_ ||
+        version != rb->writtenTo_)
+        return false;
+    c->seenVersion_ = version;
+    return true;
 }
 
 void PhysicsSystem::SyncCollider(Collider* c) {

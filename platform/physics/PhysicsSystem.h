@@ -74,8 +74,8 @@ private:
     // unchanged since the last pass, its Transform and layer need no look.
     static bool BodySettled(const Rigidbody* rb, bool sceneUnchanged);
     void SyncCollider(Collider* c);
-    // The same for a collider.
-    static bool ColliderSettled(const Collider* c, bool sceneUnchanged);
+    // The same for a collider; one moved only by its body's write-back since takes that version as seen.
+    static bool ColliderSettled(Collider* c, bool sceneUnchanged);
     void SyncWheel(WheelCollider* w);
     void WriteBack();
     void Deliver();

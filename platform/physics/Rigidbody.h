@@ -97,6 +97,9 @@ private:
     std::array<std::byte, 28> settledFields_{};
     // The Transform's change version the synced pose was taken at (0: compare the pose next step).
     std::uint64_t syncedVersion_ = 0;
+    // The Transform's version just before and just after the last write-back of its pose: a collider on the
+    // same root object that had seen the first has missed nothing but that write.
+    std::uint64_t writtenFrom_ = 0, writtenTo_ = 0;
 
     BodyId id_ = kInvalidId;
     std::size_t slot_ = SIZE_MAX;  // index in the system's body list

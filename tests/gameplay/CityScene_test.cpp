@@ -2,6 +2,7 @@
 // the officer's double walks round the central block to the police car's door over the baked mesh.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 #include "GameplayScene.h"
@@ -14,9 +15,12 @@
 #include "gameplay/control/VehiclePlayer.h"
 #include "gameplay/control/VehicleSelect.h"
 #include "gameplay/control/WalkTowardsCarDoorHandler.h"
+#include "engine/ui/HitTest.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UI.h"
 #include "gameplay/control/GameManager.h"
+#include "gameplay/control/HelicopterController.h"
 #include "gameplay/hud/UIManager.h"
 #include "navigation/NavMesh.h"
 #include "packages/CarController.h"
@@ -250,6 +254,66 @@ TEST_F(CityPlayTest, WalkToTheHelicopterBoardItAndGetOut) {
     EXPECT_EQ(Gm()->playerController, game::PlayerControls::PoliceMan);
     EXPECT_TRUE(Officer()->activeSelf());
     EXPECT_FALSE(GameObject::Find("HelicopterCamera"));
+    EXPECT_EQ(Errors(), "");
+}
+
+// The panel's speed buttons held with a finger through the touch path: the throttle moves while a
+// button is held and stops when the finger lifts.
+TEST_F(CityPlayTest, HoldingTheHelicoptersSpeedButtonsThrottlesOnlyWhileHeld) {
+    game::DataManager::SetVehicleUnlocked("PoliceHelicopter");
+    engine::Input::SetKey("shift", true);
+    Hold("Vertical", 1.0f, 6.2f);
+    Hold("Horizontal", 1.0f, 10.0f);
+    engine::Input::SetKey("shift", false);
+    engine_.StepFrame();
+    ASSERT_TRUE(ButtonAt("Canvas/EnterHelicopterButton")->Click());
+    engine_.RunFrames(2);
+    auto* heli = engine::FindObjectOfType<game::HelicopterController>();
+    ASSERT_NE(heli, nullptr);
+    auto holdAt = [](const std::string& path) {
+        GameObject* go = engine::SceneManager::GetActiveScene()->FindPath(path);
+        auto* b = go ? go->GetComponent<engine::HoldButton>() : nullptr;
+        EXPECT_NE(b, nullptr) << path;
+        return b;
+    };
+    engine::HoldButton* up = holdAt("Canvas/HeliControlPanel/SpeedUpButton");
+    engine::HoldButton* down = holdAt("Canvas/HeliControlPanel/SpeedDownButton");
+    ASSERT_TRUE(up && down);
+    auto touch = [](const engine::HoldButton* b, engine::TouchPhase phase) {
+        const std::optional<engine::Vector2> p = engine::PressPoint(*b);
+        ASSERT_TRUE(p) << engine::WhyNotPressable(*b);
+        engine::Touch t;
+        t.position = *p;
+        t.phase = phase;
+        engine::Input::SetTouches({t});
+    };
+    auto sprite = [](const std::string& path) {
+        return engine::SceneManager::GetActiveScene()->FindPath(path)->GetComponent<engine::Image>()->sprite;
+    };
+
+    const float before = heli->EngineForce();
+    touch(up, engine::TouchPhase::Began);
+    engine_.RunSeconds(0.1f);
+    const float held = heli->EngineForce();
+    EXPECT_GE(held, before + 6.0f);  // 2 a physics step
+    EXPECT_EQ(sprite("Canvas/HeliControlPanel/SpeedUpButton"), "SpeedUpPressed");
+    touch(up, engine::TouchPhase::Ended);
+    engine_.StepFrame();
+    const float released = heli->EngineForce();
+    engine_.RunSeconds(0.2f);
+    EXPECT_FLOAT_EQ(heli->EngineForce(), released);
+    EXPECT_EQ(sprite("Canvas/HeliControlPanel/SpeedUpButton"), "SpeedUp");
+
+    touch(down, engine::TouchPhase::Began);
+    engine_.RunSeconds(0.1f);
+    EXPECT_LE(heli->EngineForce(), released - 6.0f);
+    EXPECT_TRUE(heli->shouldMoveDown);
+    touch(down, engine::TouchPhase::Ended);
+    engine_.StepFrame();
+    const float after = heli->EngineForce();
+    engine_.RunSeconds(0.2f);
+    EXPECT_FLOAT_EQ(heli->EngineForce(), after);
+    EXPECT_FALSE(heli->shouldMoveDown);
     EXPECT_EQ(Errors(), "");
 }
 

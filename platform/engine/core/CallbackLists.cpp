@@ -11,7 +11,7 @@ constexpr std::uint8_t kListBits[CallbackLists::kCount] = {Component::kFixedUpda
                                                            Component::kLateUpdateBit};
 constexpr const char* kListNames[CallbackLists::kCount] = {"FixedUpdate", "Update", "LateUpdate"};
 // How far ahead a walk asks for the component it will call, so the call finds it in cache.
-constexpr size_t kPrefetchAhead = 16;
+constexpr size_t kPrefetchAhead = 64;
 
 template <int L>
 void Call(Component* c) {
@@ -23,6 +23,21 @@ void Call(Component* c) {
         c->LateUpdate();
 }
 }  // namespace
+
+thread_local CallbackLists* CallbackLists::walking_ = nullptr;
+
+void CallbackLists::Unused(Component* c, List list) {
+    const std::uint8_t bit = kListBits[list];
+    c->unused_ |= bit;
+    CallbackLists* self = walking_;
+    const int idx = c->listIndex_[list];
+    if (!self || idx < 0) return;
+    Entries& l = self->lists_[list];
+    if (static_cast<size_t>(idx) >= l.items.size() || l.items[static_cast<size_t>(idx)] != c) return;
+    l.items[static_cast<size_t>(idx)] = nullptr;
+    c->listIndex_[list] = -1;
+    l.dirty = true;
+}
 
 void CallbackLists::Register(Component* c) {
     const std::uint64_t seq = ++seq_;
@@ -97,8 +112,9 @@ void CallbackLists::RunStarts() {
 template <int L>
 void CallbackLists::RunList() {
     auto& v = lists_[L].items;
-    constexpr std::uint8_t bit = kListBits[L];
     const size_t n = v.size();
+    CallbackLists* const outer = walking_;
+    walking_ = this;
     for (size_t k = 0; k < n; ++k) {
         // Removed entries are null until the walk compacts the list: only live ones are fetched ahead.
         if (k + kPrefetchAhead < n) {
@@ -115,12 +131,8 @@ void CallbackLists::RunList() {
         } catch (...) {
             LogCallbackException(c->gameObject(), kListNames[L], std::current_exception());
         }
-        if (v[k] == c && (c->unused_ & bit)) {
-            v[k] = nullptr;
-            c->listIndex_[L] = -1;
-            lists_[L].dirty = true;
-        }
     }
+    walking_ = outer;
 }
 
 void CallbackLists::Run(List list) {

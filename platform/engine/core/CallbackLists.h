@@ -29,6 +29,10 @@ public:
     void Compact();
     void Clear();
 
+    // A base per-frame callback ran: the component leaves that list of the walk that called it, so
+    // the walk itself reads nothing of a component after calling it.
+    static void Unused(Component* c, List list);
+
 private:
     struct Entries {
         std::vector<Component*> items;   // null: left during this frame
@@ -39,6 +43,8 @@ private:
     void RunList();
     void Insert(int list, Component* c, std::uint64_t seq);
     void Join(Component* c);
+
+    static thread_local CallbackLists* walking_;  // the lists whose walk is running, if any
 
     Entries lists_[kCount];
     std::uint64_t seq_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/CallbackLists.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -8,6 +9,10 @@ namespace engine {
 
 Component::Component() = default;
 Component::~Component() = default;
+
+void Component::Update() { CallbackLists::Unused(this, CallbackLists::kUpdate); }
+void Component::FixedUpdate() { CallbackLists::Unused(this, CallbackLists::kFixed); }
+void Component::LateUpdate() { CallbackLists::Unused(this, CallbackLists::kLate); }
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 

@@ -65,9 +65,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() { unused_ |= kUpdateBit; }
-    virtual void FixedUpdate() { unused_ |= kFixedUpdateBit; }
-    virtual void LateUpdate() { unused_ |= kLateUpdateBit; }
+    virtual void Update();
+    virtual void FixedUpdate();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider*) {}

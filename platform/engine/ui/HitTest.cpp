@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UI.h"
 
@@ -160,6 +161,7 @@ void Press(Selectable* s) {
 }  // namespace
 
 void ProcessTouches() {
+    HoldButton::ProcessHolds();
     auto& pressed = Pressed();
     for (const Touch& t : Input::RawTouches()) {
         if (t.phase == TouchPhase::Began) {

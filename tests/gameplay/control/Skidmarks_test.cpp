@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <string>
+
 #include "engine/models/Mesh.h"
 #include "gameplay/GameplayScene.h"
 #include "gameplay/control/WheelSkidmarks.h"
@@ -96,6 +101,46 @@ TEST_F(SkidmarksTest, TheRingOverwritesTheOldestAndNeverDrawsOrJoinsAnOverwritte
     // A trail whose last section has gone from the ring starts again instead of joining the new one.
     const int joined = marks->AddSkidMark({9, 0, 9}, Vector3::up(), 0.5f, 1);
     EXPECT_EQ(marks->skidmarks[static_cast<size_t>(joined % 1024)].lastIndex, -1);
+}
+
+// Trails of several wheels that open and end at random, over several turns of the ring: after every
+// frame the mesh is the one a rebuild from nothing gives.
+TEST_F(SkidmarksTest, TheMeshKeptFromFrameToFrameIsTheOneAWholeRebuildGives) {
+    constexpr int kTrails = 5;
+    int last[kTrails];
+    std::fill(std::begin(last), std::end(last), -1);
+    unsigned seed = 12345u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    engine::MeshFilter* filter = marksObj->GetComponent<engine::MeshFilter>();
+    for (int frame = 0; frame < 400; ++frame) {
+        for (int t = 0; t < kTrails; ++t) {
+            if (next() % 13 == 0) last[t] = -1;  // the trail ends and another opens
+            const int sections = static_cast<int>(next() % 4);
+            for (int i = 0; i < sections; ++i) {
+                const Vector3 pos(static_cast<float>(t * 10) + static_cast<float>(next() % 100) * 0.01f, 0,
+                                  static_cast<float>(frame) * 0.3f + static_cast<float>(i) * 0.1f);
+                last[t] =
+                    marks->AddSkidMark(pos, Vector3::up(), 0.3f + static_cast<float>(t) * 0.1f, last[t]);
+            }
+        }
+        engine_.StepFrame();
+        if (frame % 7 != 0) continue;
+        const engine::Mesh kept = mesh();
+        filter->set_mesh(std::make_unique<engine::Mesh>());
+        marks->updated = true;
+        engine_.StepFrame();
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        ASSERT_EQ(mesh().vertices, kept.vertices);
+        ASSERT_EQ(mesh().normals, kept.normals);
+        ASSERT_EQ(mesh().tangents, kept.tangents);
+        ASSERT_EQ(mesh().colors, kept.colors);
+        ASSERT_EQ(mesh().uv, kept.uv);
+        ASSERT_EQ(mesh().triangles, kept.triangles);
+    }
+    EXPECT_GT(marks->numMarks, 2 * marks->maxMarks);
 }
 
 TEST_F(SkidmarksTest, AWheelThatWasDisabledStartsANewTrail) {

@@ -87,6 +87,32 @@ TEST_F(TransformSyncTest, AChildColliderOfABodyFollowsItsLocalPose) {
     EXPECT_NEAR(BoundsOf(arm).center.z, 1.0f, 1e-4f);
 }
 
+TEST_F(TransformSyncTest, AFallingBodysColliderStillFollowsCodeThatScalesOrMovesItBetweenSteps) {
+    const StaticMove moves[] = {
+        {"scaled", [](Transform*, Transform* t) { t->set_localScale({2, 2, 2}); }, {0, 0, 0}, {2, 2, 2}},
+        {"moved", [](Transform*, Transform* t) { t->set_position({5, 20, 0}); }, {5, 20, 0}, {1, 1, 1}},
+    };
+    for (const StaticMove& m : moves) {
+        SCOPED_TRACE(m.name);
+        auto* crate = Box("Crate", {0, 30, 0}, {1, 1, 1});
+        Body(crate);
+        Steps(5);  // falling: the physics writes its pose back every step
+        m.move(nullptr, crate->transform());
+        const float y = crate->transform()->position().y;
+        Physics::SyncTransforms();
+        const Bounds b = BoundsOf(crate);
+        EXPECT_NEAR(b.center.x, m.center.x, 1e-4f);
+        if (m.center.y != 0) EXPECT_NEAR(b.center.y, m.center.y, 1e-4f);
+        EXPECT_NEAR(b.center.y, y, 1e-4f);
+        EXPECT_NEAR(b.size().x, m.size.x, 1e-4f);
+        EXPECT_NEAR(b.size().y, m.size.y, 1e-4f);
+        Steps(1);
+        EXPECT_NEAR(BoundsOf(crate).size().x, m.size.x, 1e-4f);
+        Destroy(crate);
+        Steps(1);
+    }
+}
+
 TEST_F(TransformSyncTest, AColliderTakenOutFromUnderItsBodyKeepsItsPlaceWhileTheBodyMoves) {
     auto* cart = Box("Cart", {0, 5, 0}, {2, 0.5f, 2});
     Body(cart, 1, false)->set_isKinematic(true);

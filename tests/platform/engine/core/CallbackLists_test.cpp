@@ -30,6 +30,16 @@ public:
     void LateUpdate() override { g_log.push_back(gameObject()->name() + ".LateUpdate"); }
 };
 
+// Updates until told to fall back to the base Update, as a component with nothing left to do may.
+class Quitter final : public Component {
+public:
+    bool quit = false;
+    void Update() override {
+        g_log.push_back(gameObject()->name() + ".Update");
+        if (quit) Component::Update();
+    }
+};
+
 Ticker* Make(const char* name) { return GameObject::Create(name)->AddComponent<Ticker>(); }
 
 class CallbackListsTest : public ::testing::Test {
@@ -82,24 +92,39 @@ TEST_F(CallbackListsTest, ChangesDuringAWalkTakeEffectAsTheyHappen) {
     EXPECT_EQ(Frame(), (Strings{"A.Update", "D.Update", "A.LateUpdate", "D.LateUpdate"}));
 }
 
+TEST_F(CallbackListsTest, AComponentLeavesAListOnceItsBaseCallbackRunsAndNeverJoinsItAgain) {
+    Make("A");
+    auto* q = GameObject::Create("Q")->AddComponent<Quitter>();
+    Make("B");
+    EXPECT_EQ(Frame(), (Strings{"A.Start", "B.Start", "A.Update", "Q.Update", "B.Update", "A.LateUpdate",
+                                "B.LateUpdate"}));
+    q->quit = true;  // its last Update, then it is out of the list; its neighbours keep their order
+    EXPECT_EQ(Frame(), (Strings{"A.Update", "Q.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+    EXPECT_EQ(Frame(), (Strings{"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+    q->set_enabled(false);
+    q->set_enabled(true);
+    q->quit = false;
+    EXPECT_EQ(Frame(), (Strings{"A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+}
+
 // The walk looks a little way ahead of the component it calls; an entry removed there is skipped, and
 // never read as a component (the sanitizer build of the city run caught that).
 TEST_F(CallbackListsTest, AComponentDisabledJustAheadOfTheWalkIsSkipped) {
     std::vector<Ticker*> t;
-    for (int i = 0; i < 40; ++i) t.push_back(Make(("T" + std::to_string(i)).c_str()));
+    for (int i = 0; i < 100; ++i) t.push_back(Make(("T" + std::to_string(i)).c_str()));
     engine.StepFrame();
-    for (const int gone : {1, 17, 18, 33}) t[static_cast<std::size_t>(gone)]->set_enabled(false);
+    for (const int gone : {1, 65, 66, 81}) t[static_cast<std::size_t>(gone)]->set_enabled(false);
     t[0]->onUpdate = [&] {
         t[2]->set_enabled(false);
-        t[19]->set_enabled(false);
+        t[67]->set_enabled(false);
     };
     const Strings frame = Frame();
     int updates = 0;
     for (const std::string& line : frame)
         if (line.ends_with(".Update")) ++updates;
-    EXPECT_EQ(updates, 34);
+    EXPECT_EQ(updates, 94);
     for (const char* gone :
-         {"T1.Update", "T2.Update", "T17.Update", "T18.Update", "T19.Update", "T33.Update"})
+         {"T1.Update", "T2.Update", "T65.Update", "T66.Update", "T67.Update", "T81.Update"})
         EXPECT_EQ(std::count(frame.begin(), frame.end(), gone), 0) << gone;
 }
 
