@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "Script.h"
 #include "engine/core/Application.h"
 #include "services/consent/SimulatedConsentScreen.h"
 
@@ -65,8 +66,58 @@ const char* const kExitCodes =
     "  0  the run ended: end of the script, `quit`, the time limit, or the game quit\n"
     "  2  a bad flag, script line, content file, saved store or other file; the message names what\n"
     "     and where (a script line by its number, a file with the system's reason)\n"
-    "  3  a script line that could not be carried out (missing object, no button or slider,\n"
-    "     `wait-scene` timed out); the message names the line\n";
+    "  3  a script line that could not be carried out (missing object, no button or slider, a\n"
+    "     control a player could not press: inactive, not interactable or covered, `wait-scene`\n"
+    "     timed out); the message names the line and the reason\n";
+
+std::string Footer() {
+    return std::string(kExitCodes) +
+           "\nScript commands (--script FILE): one a line, '#' starts a comment; words split at any\n"
+           "whitespace; a name with spaces is the rest of its line or one word in double quotes:\n" +
+           ScriptHelp() +
+           "\nExample:\n"
+           "  citypatrol --headless --scene Menu --script menu.txt --trace out.jsonl\n"
+           "  with menu.txt:\n"
+           "    save Coins 500\n"
+           "    wait-scene Menu\n"
+           "    tap Canvas/MainMenuPanel/SettingsButton\n"
+           "    slider Canvas/SettingPanel/MusicSlider 0.5\n"
+           "    quit\n";
+}
+
+size_t Distance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diag = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+// " (did you mean '--seconds'?)" for the first unknown flag, when one is close.
+std::string ClosestFlag(const CLI::App& cli, const std::vector<std::string>& extras) {
+    for (const std::string& extra : extras) {
+        if (extra.rfind("--", 0) != 0) continue;
+        const std::string name = extra.substr(2, extra.find('=') == std::string::npos ? std::string::npos
+                                                                                        : extra.find('=') - 2);
+        std::string best;
+        size_t bestD = std::max<size_t>(3, name.size() / 2) + 1;
+        for (const CLI::Option* opt : cli.get_options())
+            for (const std::string& l : opt->get_lnames())
+                if (size_t d = Distance(name, l); d < bestD) {
+                    bestD = d;
+                    best = l;
+                }
+        return best.empty() ? "" : " (did you mean '--" + best + "'?)";
+    }
+    return {};
+}
 
 // Text values land here and are checked by the validators; the typed fields are filled after.
 struct Raw {
@@ -127,9 +178,20 @@ void Describe(CLI::App& cli, RunnerOptions& o, Raw& raw) {
     cli.add_option("--content", o.contentDir, "another content folder (scenes, prefabs, settings)")
         ->type_name("DIR")
         ->check(Rule([](const std::string& v) { return !v.empty(); }, "is not a folder name"));
+    cli.add_flag("-v,--verbose", o.verbose,
+                 "stderr shows the game's info lines too (by default warnings and errors only; the trace "
+                 "gets every line)");
     cli.add_flag("--dump-scene", o.dumpScene, "print the live object tree as JSON at the end");
+    cli.add_option("--replay", o.replay,
+                   "play the inputs a trace recorded again, with its seed, flags and scene; the new trace "
+                   "equals it")
+        ->type_name("TRACE")
+        ->excludes("--script")
+        ->check(Rule([](const std::string& v) { return !v.empty(); }, "is not a file name"));
+    cli.add_flag("--check", o.check,
+                 "build every scene and prefab of the content, report each broken one (exit 2) and exit");
     cli.add_flag("--list-components", o.listComponents, "print every registered component type and exit");
-    cli.footer(kExitCodes);
+    cli.footer(Footer());
 }
 
 }  // namespace
@@ -164,6 +226,9 @@ bool ParseArgs(const std::vector<std::string>& args, RunnerOptions* o, std::stri
     } catch (const CLI::CallForVersion&) {
         o->version = true;
         return true;
+    } catch (const CLI::ExtrasError& e) {
+        *error = e.what() + ClosestFlag(cli, cli.remaining());
+        return false;
     } catch (const CLI::ParseError& e) {
         *error = e.what();
         return false;

@@ -21,8 +21,11 @@ struct RunnerOptions {
     std::string contentDir;  // empty: the content shipped with the executable
     std::string scene;       // empty: boot hands over to the build's next scene
     int seed = 0;
+    bool verbose = false;  // stderr shows info lines too, not only warnings and errors
     bool dumpScene = false;
     bool listComponents = false;
+    bool check = false;
+    std::string replay;  // a trace whose inputs are played again  // build every scene and prefab, report the broken ones, and exit
     bool help = false;
     bool version = false;
 };

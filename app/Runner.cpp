@@ -1,6 +1,7 @@
 #include "Runner.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -10,7 +11,11 @@
 #include <sstream>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
+#include "ContentCheck.h"
 #include "HeadlessDriver.h"
+#include "Replay.h"
 #include "SceneWatch.h"
 #include "SignalStop.h"
 #include "Script.h"
@@ -115,6 +120,23 @@ private:
     std::string path_;
 };
 
+const char* NetworkName(platform::NetworkMode m) {
+    switch (m) {
+        case platform::NetworkMode::Offline: return "offline";
+        case platform::NetworkMode::Probe: return "probe";
+        case platform::NetworkMode::Online: break;
+    }
+    return "online";
+}
+
+// Game time for the summary, to a tenth of a second.
+std::string GameSeconds(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", s);
+    return text;
+}
+
+
 // The frame driver as the run loop sees it: a stop signal closes the run like a closed window, and writes
 // the disk refused are tried again now and then, so they land as soon as it has room.
 class RunDriver final : public FrameDriver {
@@ -138,11 +160,17 @@ private:
 
 }  // namespace
 
-int Run(const RunnerOptions& opt) {
+int Run(const RunnerOptions& given) {
     // First, before any thread starts: every thread then sees the same handlers.
     SignalStop signals;
+    RunnerOptions opt = given;
     std::string error, why;
     std::vector<ScriptCommand> script;
+    Replay replay;
+    if (!opt.replay.empty()) {
+        if (!ReadReplay(opt.replay, &opt, &replay, &error)) return Error(error);
+        script = replay.script;
+    }
     if (!opt.script.empty()) {
         std::string text;
         if (!ReadTextFile(opt.script, &text, &why)) return Error("cannot read script '" + opt.script + "': " + why);
@@ -150,6 +178,7 @@ int Run(const RunnerOptions& opt) {
     }
 
     engine::Debug::SetEcho(true);
+    engine::Debug::SetEchoMinimum(opt.verbose ? engine::LogType::Log : engine::LogType::Warning);
 
     const std::string contentDir = opt.contentDir.empty() ? DefaultContentDir() : opt.contentDir;
     std::error_code ec;
@@ -158,6 +187,7 @@ int Run(const RunnerOptions& opt) {
                      (fs::exists(contentDir, ec) ? "is not a folder" : std::strerror(ENOENT)));
     engine::Content::SetRoot(contentDir);
     if (!engine::Content::LoadProject(&error)) return Error(error);
+    if (opt.check) return CheckContent(std::cerr);
     // Scene names are known now: a name the build lacks is a bad flag or a bad line, not a run-time surprise.
     if (!opt.scene.empty() && engine::SceneManager::GetBuildIndexByName(opt.scene) < 0)
         return Error("--scene: no scene '" + opt.scene + "' in the build; it has " + BuildList());
@@ -205,6 +235,7 @@ int Run(const RunnerOptions& opt) {
     if (!ServiceStandIns::LoadSettings(engine::Content::Root(), opt.network, opt.remoteConfig, &serviceSettings,
                                        &error))
         return Error(error);
+    serviceSettings.verbose = opt.verbose;
 
     engine::Engine::Options eo;
     eo.frameTime = 1.0f / static_cast<float>(opt.fps);
@@ -246,23 +277,35 @@ int Run(const RunnerOptions& opt) {
                                              {"fps", opt.fps},
                                              {"seed", opt.seed},
                                              {"version", engine::Application::version},
-                                             {"content", engine::Content::Root()}});
+                                             {"content", engine::Content::Root()},
+                                             {"scene", opt.scene},
+                                             {"network", NetworkName(opt.network)},
+                                             {"remoteConfig", opt.remoteConfig},
+                                             {"consentRegion", opt.consentRegion == platform::ConsentRegion::EEA
+                                                                   ? "eea"
+                                                                   : "other"}});
+        const double limit =
+            opt.seconds >= 0 ? opt.seconds : (script.empty() && opt.replay.empty() ? 10.0 : -1.0);
+        ScriptPlayer player(engine, *driver, services, scenes, opt.replay.empty() ? opt.script : opt.replay, limit);
+        const size_t saved = player.SaveBeforeFirstFrame(script);
         if (!engine.Boot(0)) return Error("the boot scene failed to load");
         // The boot scene asks for its next scene as it wakes; a later request in the same frame wins.
         if (!opt.scene.empty()) engine::SceneManager::LoadScene(opt.scene);
-        const double limit = opt.seconds >= 0 ? opt.seconds : (script.empty() ? 10.0 : -1.0);
-        ScriptPlayer player(engine, *driver, services, scenes, opt.script, limit);
-        exitCode = player.Run(script);
-        std::string reason = player.reason();
+        exitCode = player.Run(script, saved);
+        // A replay ends as the run it repeats did.
+        std::string reason = opt.replay.empty() ? player.reason() : replay.reason;
         if (const int signal = signals.Received()) {
             reason = "signal " + SignalStop::Name(signal);
             exitCode = SignalStop::ExitCode(signal);
         }
-        if (opt.dumpScene) std::cout << engine::DumpScenes().dump(2) << "\n";
+        // JSON Lines: one document a line, so stdout always parses line by line.
+        if (opt.dumpScene) std::cout << engine::DumpScenes().dump() << "\n";
         engine::trace::Emit("runner_stop", {{"frames", engine.frameCount()}, {"reason", reason}});
         summary = driver->Mode() + (noDisplay ? " (no display)" : "") + ", " + std::to_string(scenes.loaded()) +
                   (scenes.loaded() == 1 ? " scene" : " scenes") + " loaded, " +
-                  std::to_string(engine.frameCount()) + " frames, stopped: " + reason;
+                  std::to_string(engine.frameCount()) + " frames, " + GameSeconds(engine.gameTime()) + ", ended in " +
+                  nlohmann::json(engine.activeScene() ? engine.activeScene()->name() : std::string()).dump() +
+                  ", stopped: " + reason;
     }
     store->Save();
     store.reset();  // says here, before the summary, if writes the disk refused could not be saved

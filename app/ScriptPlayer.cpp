@@ -1,5 +1,6 @@
 #include "ScriptPlayer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -9,11 +10,14 @@
 #include "SceneWatch.h"
 #include "ServiceStandIns.h"
 #include "engine/content/SceneDump.h"
+#include "engine/core/Application.h"
 #include "engine/core/DeviceClock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/ui/HitTest.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UI.h"
 #include "services/ServiceRegistry.h"
@@ -28,6 +32,78 @@ engine::GameObject* FindAnywhere(const std::string& path) {
     for (engine::Scene* s : engine::Engine::Current().loadedScenes())
         if (auto* g = s->FindPath(p)) return g;
     return nullptr;
+}
+
+size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diag = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+// The paths closest to one that is missing, for "did you mean"; the same last name counts most.
+std::string ClosestPaths(const std::string& missing) {
+    std::string want = missing;
+    if (!want.empty() && want.front() == '/') want.erase(0, 1);
+    const std::string wantLeaf = want.substr(want.rfind('/') + 1);
+    std::vector<std::pair<size_t, std::string>> scored;
+    for (engine::Scene* s : engine::Engine::Current().loadedScenes())
+        for (auto& g : s->objects()) {
+            if (g->IsDestroyRequested()) continue;
+            std::string path = g->Path();
+            size_t d = EditDistance(want, path);
+            if (path.substr(path.rfind('/') + 1) == wantLeaf) d = std::min(d, want.size() / 2);
+            scored.emplace_back(d, std::move(path));
+        }
+    std::sort(scored.begin(), scored.end());
+    const size_t limit = std::max<size_t>(3, want.size() / 2);
+    std::string out;
+    // The best match, and others only when they are as close.
+    for (size_t i = 0; i < scored.size() && i < 3 && scored[i].first <= std::min(limit, scored[0].first);
+         ++i) {
+        if (i > 0 && scored[i].second == scored[i - 1].second) continue;
+        out += (out.empty() ? "'" : " or '") + scored[i].second + "'";
+    }
+    return out.empty() ? "" : " (did you mean " + out + "?)";
+}
+
+engine::GameObject* RootCanvas(engine::GameObject* g) {
+    engine::GameObject* canvas = nullptr;
+    for (; g; g = g->ParentObject())
+        if (g->GetComponent<engine::Canvas>()) canvas = g;
+    return canvas;
+}
+
+// Why a finger could not press the control now. Our content does not lay its controls out yet
+// (rectangles are left at their defaults, or missing), so the controls of one canvas overlap each
+// other; until it does, a control counts as covered only by a canvas sorted above its own, as a
+// full-screen ad is.
+std::string WhyNotTappable(const engine::Selectable& s) {
+    std::string why = engine::WhyNotPressable(s);
+    const bool geometric = why.rfind("covered by", 0) == 0 || why == "not on the screen";
+    if (!geometric) return why;
+    engine::Vector2 p{engine::Screen::width * 0.5f, engine::Screen::height * 0.5f};
+    if (auto* rt = s.gameObject()->GetComponent<engine::RectTransform>()) {
+        const engine::Rect r = rt->ScreenRect();
+        p = {std::clamp(r.x + r.width * 0.5f, 0.0f, engine::Screen::width - 1.0f),
+             std::clamp(r.y + r.height * 0.5f, 0.0f, engine::Screen::height - 1.0f)};
+    }
+    engine::GameObject* hit = engine::HitTest(p);
+    engine::GameObject* over = hit ? RootCanvas(hit) : nullptr;
+    engine::GameObject* own = RootCanvas(s.gameObject());
+    auto order = [](engine::GameObject* canvas) {
+        return canvas ? canvas->GetComponent<engine::Canvas>()->sortingOrder : 0;
+    };
+    if (over && over != own && order(over) > order(own)) return "covered by '" + over->Path() + "'";
+    return {};
 }
 
 engine::TouchPhase PhaseOf(const std::string& s) {
@@ -64,19 +140,29 @@ bool ScriptPlayer::TimeUp() const { return limit_ >= 0 && engine_.realTime() + 1
 
 bool ScriptPlayer::Stopped() {
     if (!reason_.empty()) return true;
-    if (scenes_.failure()) reason_ = *scenes_.failure();
-    else if (engine_.quitRequested) reason_ = "the game quit";
-    else if (driver_.CloseRequested()) reason_ = "the window was closed";
-    else if (TimeUp()) reason_ = "time limit of " + Seconds(limit_);
+    if (scenes_.failure())
+        reason_ = *scenes_.failure();
+    else if (engine_.quitRequested)
+        reason_ = "the game quit";
+    else if (driver_.CloseRequested())
+        reason_ = "the window was closed";
+    else if (TimeUp())
+        reason_ = "time limit of " + Seconds(limit_);
     return !reason_.empty();
 }
 
 void ScriptPlayer::Step() { driver_.Step(); }
 
-int ScriptPlayer::Run(const std::vector<ScriptCommand>& script) {
-    for (const auto& c : script) {
+size_t ScriptPlayer::SaveBeforeFirstFrame(const std::vector<ScriptCommand>& script) {
+    size_t n = 0;
+    for (; n < script.size() && script[n].kind == ScriptCommand::Kind::Save; ++n) Carry(script[n]);
+    return n;
+}
+
+int ScriptPlayer::Run(const std::vector<ScriptCommand>& script, size_t from) {
+    for (size_t i = from; i < script.size(); ++i) {
         if (Stopped()) break;
-        if (int code = Carry(c)) return code;
+        if (int code = Carry(script[i])) return code;
     }
     while (limit_ >= 0 && !Stopped()) Step();
     if (reason_.empty()) reason_ = "end of the script";
@@ -101,22 +187,53 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
             break;
         case ScriptCommand::Kind::Tap: {
             engine::GameObject* g = FindAnywhere(c.target);
-            if (!g) return Fail(c, "no object '" + c.target + "'");
+            if (!g) return Fail(c, "no object '" + c.target + "'" + ClosestPaths(c.target));
             auto* b = g->GetComponent<engine::Button>();
             if (!b) return Fail(c, "object '" + c.target + "' has no Button to tap");
+            // Only what a finger could press: the same hit test as the touch path.
+            if (std::string why = WhyNotTappable(*b); !why.empty())
+                return Fail(c, "tap '" + c.target + "': " + why);
             bool ok = b->Click();
             TraceInput("tap", {{"path", c.target}, {"handled", ok}});
             break;
         }
         case ScriptCommand::Kind::Slider: {
             engine::GameObject* g = FindAnywhere(c.target);
-            if (!g) return Fail(c, "no object '" + c.target + "'");
+            if (!g) return Fail(c, "no object '" + c.target + "'" + ClosestPaths(c.target));
             auto* s = g->GetComponent<engine::Slider>();
             if (!s) return Fail(c, "object '" + c.target + "' has no Slider to set");
+            if (std::string why = WhyNotTappable(*s); !why.empty())
+                return Fail(c, "slider '" + c.target + "': " + why);
             bool ok = s->UserSet(static_cast<float>(c.number));
-            TraceInput("slider", {{"path", c.target}, {"value", static_cast<float>(c.number)}, {"handled", ok}});
+            TraceInput("slider",
+                       {{"path", c.target}, {"value", static_cast<float>(c.number)}, {"handled", ok}});
             break;
         }
+        case ScriptCommand::Kind::Clock: {
+            TraceInput("clock", {{"at", c.arg}});
+            engine::LocalDateTime at;
+            engine::LocalDateTime::Parse(c.arg, &at);
+            engine::DeviceClock::Set(at);
+            break;
+        }
+        case ScriptCommand::Kind::Save:
+            TraceInput("save", {{"key", c.target},
+                                {"value", c.arg},
+                                {"type", c.valueType == ScriptCommand::ValueType::Int     ? "int"
+                                         : c.valueType == ScriptCommand::ValueType::Float ? "float"
+                                                                                          : "string"}});
+            switch (c.valueType) {
+                case ScriptCommand::ValueType::Int:
+                    engine::PlayerPrefs::SetInt(c.target, static_cast<int>(c.number));
+                    break;
+                case ScriptCommand::ValueType::Float:
+                    engine::PlayerPrefs::SetFloat(c.target, static_cast<float>(c.number));
+                    break;
+                case ScriptCommand::ValueType::String:
+                    engine::PlayerPrefs::SetString(c.target, c.arg);
+                    break;
+            }
+            break;
         case ScriptCommand::Kind::Key:
             TraceInput("key", {{"name", c.target}, {"action", c.arg}});
             if (c.arg == "press") {
@@ -136,7 +253,8 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
             t.fingerId = static_cast<int>(c.number);
             t.position = engine::Vector2{static_cast<float>(c.x), static_cast<float>(c.y)};
             t.phase = PhaseOf(c.arg);
-            TraceInput("touch", {{"id", t.fingerId}, {"phase", c.arg}, {"x", t.position.x}, {"y", t.position.y}});
+            TraceInput("touch",
+                       {{"id", t.fingerId}, {"phase", c.arg}, {"x", t.position.x}, {"y", t.position.y}});
             engine::Input::SetTouches({t});
             break;
         }
@@ -149,15 +267,9 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
             // The connectivity stand-in's answer from now on, as when the device loses or finds its network.
             TraceInput("network", {{"mode", c.arg}});
             if (auto net = platform::ServiceRegistry::Get<platform::IConnectivity>())
-                net->SetMode(c.arg == "online" ? platform::NetworkMode::Online : platform::NetworkMode::Offline);
+                net->SetMode(c.arg == "online" ? platform::NetworkMode::Online
+                                               : platform::NetworkMode::Offline);
             break;
-        case ScriptCommand::Kind::Clock: {
-            TraceInput("clock", {{"at", c.arg}});
-            engine::LocalDateTime at;
-            engine::LocalDateTime::Parse(c.arg, &at);
-            engine::DeviceClock::Set(at);
-            break;
-        }
         case ScriptCommand::Kind::Load:
             TraceInput("load", {{"scene", c.target}});
             // Names were checked against the build before the run.
@@ -169,18 +281,26 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
                 return s ? s->name() : std::string();
             };
             const double end = engine_.realTime() + c.number - 1e-9;
-            while (active() != c.target && !Stopped() && engine_.realTime() < end) Step();
+            bool switched = false;
+            while (active() != c.target && !Stopped() && engine_.realTime() < end) {
+                Step();
+                switched = true;
+            }
             if (active() != c.target && !Stopped())
                 return Fail(c, "wait-scene: scene '" + c.target + "' not loaded after " + Seconds(c.number) +
                                    " (active scene: '" + active() + "')");
+            // The switch happened at the end of the last frame: one more runs every Start and the
+            // first Update, so the next line meets a scene that is ready.
+            if (switched && !Stopped()) Step();
             break;
         }
         case ScriptCommand::Kind::Dump: {
-            const std::string text = engine::DumpScenes().dump(2) + "\n";
             if (c.target.empty()) {
-                std::cout << text << std::flush;
+                // One line, as --dump-scene: stdout stays JSON Lines.
+                std::cout << engine::DumpScenes().dump() << "\n" << std::flush;
                 break;
             }
+            const std::string text = engine::DumpScenes().dump(2) + "\n";
             std::ofstream out(c.target, std::ios::out | std::ios::trunc);
             const int why = errno;
             if (!out) return Fail(c, "dump: cannot write '" + c.target + "': " + std::strerror(why));

@@ -47,7 +47,10 @@ ServiceStandIns::ServiceStandIns(engine::Engine& engine, Settings settings, int 
     messaging.seed = sdkSeed;
     messaging_ = std::make_shared<platform::SimulatedAnalyticsMessaging>(messaging);
     platform::ServiceRegistry::Provide<platform::IAnalyticsMessaging>(messaging_);
-    bridge_ = std::make_shared<platform::SimulatedAndroidBridge>();
+    platform::AndroidBridgeSettings bridge;
+    bridge.time = sdkTime;
+    bridge.echoMinimum = settings.verbose ? platform::PublisherLogLevel::Message : platform::PublisherLogLevel::Warning;
+    bridge_ = std::make_shared<platform::SimulatedAndroidBridge>(bridge);
     platform::ServiceRegistry::Provide<platform::IAndroidBridge>(bridge_);
     platform::SimulatedAndroidBridge::InstallOpenUrlHandler();
     // Last: the ad SDKs take the connectivity service from the registry.
@@ -70,6 +73,7 @@ void ServiceStandIns::AfterFrame(double realTime) {
     messagingClock_.AdvanceTo(realTime, messaging_->Worker());
     connectivityClock_.AdvanceTo(realTime, connectivity_->Worker());
     remoteConfigClock_.AdvanceTo(realTime, remoteConfig_->Worker());
+    bridgeClock_.AdvanceTo(realTime, bridge_->Worker());
 }
 
 void ServiceStandIns::CancelRequests() {

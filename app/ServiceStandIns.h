@@ -33,6 +33,8 @@ public:
         std::string mobileAdsAppId;
         // settings/ads.json, read here once and handed to the kit.
         game::KitSettings kit;
+        // The device log on stderr shows info lines too.
+        bool verbose = false;
     };
 
     // Reads settings/connectivity.json and settings/ads.json under contentRoot. False with a
@@ -65,6 +67,7 @@ private:
     platform::SteppedClock messagingClock_;
     platform::SteppedClock connectivityClock_;
     platform::SteppedClock remoteConfigClock_;
+    platform::SteppedClock bridgeClock_;
 };
 
 }  // namespace app

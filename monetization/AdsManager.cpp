@@ -116,10 +116,7 @@ void AdsManager::Awake() {
     FillEmptyUnitIds();
 }
 
-void AdsManager::Start() {
-    if (g_instance.get() != this) return;
-    ThreadDispatcher::Initialize();
-}
+void AdsManager::Start() { ThreadDispatcher::Initialize(); }
 
 void AdsManager::OnDestroy() {
     if (g_instance.get() == this) g_instance.reset();
@@ -173,6 +170,8 @@ const AdsManager::FullScreenPath AdsManager::kRewardedPath{
     &AdNetworkAdmob::ShowRewardedAd};
 
 bool AdsManager::ShowMediatedAtOnce(const FullScreenPath& path) {
+    // The SDK's show record says which placement asked for it.
+    engine::trace::ScopedField placement("placement", AnalyticsManager::PlacementName);
     auto sdk = Mediation();
     if (sdk && ((*sdk).*path.ready)()) {
         ((*sdk).*path.show)();
@@ -184,6 +183,7 @@ bool AdsManager::ShowMediatedAtOnce(const FullScreenPath& path) {
 }
 
 void AdsManager::ShowAfterRetry(const FullScreenPath& path) {
+    engine::trace::ScopedField placement("placement", AnalyticsManager::PlacementName);
     auto sdk = Mediation();
     if (sdk && ((*sdk).*path.ready)())
         ((*sdk).*path.show)();

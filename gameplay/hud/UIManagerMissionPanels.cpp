@@ -2,6 +2,7 @@
 #include "gameplay/hud/UIManager.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/Trace.h"
 #include "engine/models/Audio.h"
 #include "gameplay/control/GameManager.h"
 #include "gameplay/control/VehiclePlayer.h"
@@ -245,7 +246,12 @@ void UIManager::PayReward() {
     MissionData* paid = completedMission_ ? completedMission_.get() : m_CurMissionData.get();
     completedMission_.reset();
     lastReward_ = paid ? paid->m_MissionReward : 0;
-    if (paid) DataManager::AddCoins(lastReward_);
+    if (paid) {
+        DataManager::AddCoins(lastReward_);
+        engine::trace::Emit("mission", {{"event", "rewarded"},
+                                        {"mission", MissionTypeName(paid->m_MissionType)},
+                                        {"amount", lastReward_}});
+    }
 }
 
 void UIManager::MissionFailed() {
@@ -275,7 +281,10 @@ void UIManager::DoubleRewardOnReward() {
 // that the finished mission does not block the offers.
 void UIManager::DoubleRewardGranted() {
     Show(m_MissionCompletePanel, false);
-    if (lastReward_ > 0) DataManager::AddCoins(lastReward_);
+    if (lastReward_ > 0) {
+        DataManager::AddCoins(lastReward_);
+        engine::trace::Emit("mission", {{"event", "rewarded"}, {"amount", lastReward_}, {"doubled", true}});
+    }
     lastReward_ = 0;
     if (MissionManager* mm = Missions()) mm->ResetMission();
     EnableSelectedControls();

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "gameplay/control/VehiclePlayer.h"
 #include "gameplay/hud/UIManager.h"
@@ -140,14 +141,25 @@ engine::Coroutine MissionManager::MissionOfferSequence(float wait) {
     if (!missionRunning) MiniMissionUI();
 }
 
+namespace {
+// The mission's story in the trace: offered, accepted, completed, failed.
+void TraceMission(const char* event, const MissionData* mission) {
+    if (mission) engine::trace::Emit("mission", {{"event", event}, {"mission", MissionTypeName(mission->m_MissionType)}});
+}
+}  // namespace
+
 void MissionManager::MiniMissionUI() {
     if (m_MissionData.empty()) return;
     lastMissionIndex = (lastMissionIndex + 1) % static_cast<std::int32_t>(m_MissionData.size());
     currMissionData = m_MissionData[static_cast<size_t>(lastMissionIndex)];
+    TraceMission("offered", currMissionData.get());
     ShowMiniMissionUI.Invoke(currMissionData.get());
 }
 
-void MissionManager::OnPlayerMissionTriggered(MissionData* missionData) { currMissionData.reset(missionData); }
+void MissionManager::OnPlayerMissionTriggered(MissionData* missionData) {
+    currMissionData.reset(missionData);
+    TraceMission("offered", missionData);
+}
 
 void MissionManager::MissionAccepted() {
     MissionData* mission = currMissionData.get();
@@ -158,6 +170,7 @@ void MissionManager::MissionAccepted() {
     if (mission->m_TargetTransform) mission->m_TargetTransform->gameObject()->SetActive(true);
     HideAllMissions();
     StopCoroutineForMission();
+    TraceMission("accepted", mission);
     SendDesignEvent("GamePlayScene:Mission:" + MissionTypeName(mission->m_MissionType) + ":Accepted");
 }
 
@@ -212,6 +225,7 @@ void MissionManager::MissionComplete() {
     } else {
         OnMissionCompleted.Invoke();
     }
+    TraceMission("completed", mission);
     OnTriggerTarget.Invoke(mission);
     SendDesignEvent("GamePlayScene:Mission:" + MissionTypeName(mission->m_MissionType) + ":Succeed");
 }
@@ -231,6 +245,7 @@ void MissionManager::MissionFailed() {
     }
     remainingTime = 0.0f;
     missionRunning = false;
+    TraceMission("failed", currMissionData.get());
     OnMissionFailed.Invoke();
     if (MissionData* mission = currMissionData.get())
         SendDesignEvent("GamePlayScene:Mission:" + MissionTypeName(mission->m_MissionType) + ":Failed");

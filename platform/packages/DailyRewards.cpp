@@ -87,6 +87,11 @@ bool DailyRewards::TryClaimPrize() {
         engine::Debug::Log("[DailyRewards] Today's reward was claimed already.");
         return false;
     }
+    // A claim nobody pays out would spend the day for nothing: it stays open until a handler listens.
+    if (onClaimPrize.empty()) {
+        engine::Debug::LogWarning("[DailyRewards] Nothing pays out the reward yet; today's claim stays open.");
+        return false;
+    }
     const int day = NextDay();
     PlayerPrefs::SetInt(kDayKey, day);
     PlayerPrefs::SetInt(kLastClaimKey, static_cast<int>(Today()));

@@ -395,7 +395,7 @@ void PhysicsSystem::BuildCollider(Collider* c) {
     DropCollider(c);
     Rigidbody* rb = NearestBody(c);
     const Transform* t = c->transform();
-    const Vector3 scale = t->lossyScale();
+    const Vector3 scale = WorldScale(t);  // as the step's check reads it, so an unchanged scale compares equal
     ColliderDesc d;
     c->Describe(d, scale, true);
     const Vector3 wp = t->position();
@@ -463,7 +463,8 @@ void PhysicsSystem::SyncCollider(Collider* c) {
     ResetShape(d);
     c->Describe(d, c->seenScale_, false);
     ColliderDesc& b = c->built_;
-    if (!SameShape(d, b)) {
+    // A mesh's shape fields leave its scaled vertices out: a new scale builds it again.
+    if (!SameShape(d, b) || !Same(c->seenScale_, c->builtScale_)) {
         BuildCollider(c);
         return;
     }

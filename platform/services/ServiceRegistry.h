@@ -5,6 +5,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <typeindex>
+#include <vector>
 
 namespace platform {
 
@@ -34,10 +35,11 @@ public:
 
     // Forgets every service (a new engine or test starts clean).
     static void Reset() {
-        std::map<std::type_index, std::shared_ptr<void>> previous;
+        std::vector<std::shared_ptr<void>> previous;  // released outside the lock, as in Provide
         {
             std::unique_lock lock(Mutex());
-            previous.swap(Services());
+            for (auto& entry : Services()) previous.push_back(std::move(entry.second));
+            Services().clear();
         }
     }
 

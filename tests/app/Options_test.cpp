@@ -88,10 +88,39 @@ TEST(RunnerArgs, HelpListsEveryFlagAndTheExitCodes) {
     const std::string help = app::Usage();
     for (const char* flag : {"--help", "--version", "--headless", "--seconds S", "--fps N", "--script FILE",
                              "--trace FILE", "--data-dir DIR", "--remote-config FILE|URL", "--network", "--seed N",
-                             "--scene NAME", "--content DIR", "--dump-scene", "--list-components"})
+                             "--scene NAME", "--content DIR", "--dump-scene", "--list-components", "-v,--verbose"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     for (const char* code : {"Exit codes:", "\n  0  ", "\n  2  ", "\n  3  "})
         EXPECT_NE(help.find(code), std::string::npos) << code;
+}
+
+TEST(RunnerArgs, HelpListsTheScriptCommandsWithRangesAndAnExample) {
+    const std::string help = app::Usage();
+    for (const char* line : {"\n  wait SECONDS ", "0 to 10000000", "\n  frames N ", "0 to 100000000", "\n  tap OBJECT_PATH ",
+                             "\n  slider OBJECT_PATH VALUE ", "\n  key NAME down|up|press ", "-1 to 1",
+                             "\n  touch ID PHASE X Y ", "\n  app background|foreground ", "\n  network online|offline ",
+                             "\n  save KEY VALUE ", "\n  load SCENE ", "\n  wait-scene SCENE [TIMEOUT] ",
+                             "\n  dump [FILE] ", "\n  quit ", "Example:", "--script menu.txt"})
+        EXPECT_NE(help.find(line), std::string::npos) << line;
+}
+
+TEST(RunnerArgs, AnUnknownFlagNamesTheClosestOne) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {{{"--secnds", "2"}, "(did you mean '--seconds'?)"},
+                 {{"--dump-scenes"}, "(did you mean '--dump-scene'?)"},
+                 {{"--data-dri=x"}, "(did you mean '--data-dir'?)"}};
+    for (const auto& c : cases) {
+        app::RunnerOptions o;
+        std::string err;
+        EXPECT_FALSE(app::ParseArgs(c.args, &o, &err));
+        EXPECT_NE(err.find(c.mentions), std::string::npos) << err;
+    }
+    app::RunnerOptions o;
+    std::string err;
+    EXPECT_FALSE(app::ParseArgs({"--turbo"}, &o, &err));
+    EXPECT_EQ(err.find("did you mean"), std::string::npos) << err;
 }
 
 

@@ -83,6 +83,8 @@ TEST_F(RunnerProcess, DumpSceneListsTheLiveTree) {
     auto dump = nlohmann::json::parse(out);
     ASSERT_TRUE(dump.is_array());
     EXPECT_EQ(dump[0]["scene"], "Splash");
+    // JSON Lines: the document is one line.
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out.substr(0, 200);
 }
 
 TEST_F(RunnerProcess, BadScriptLineFailsWithItsNumber) {
@@ -198,6 +200,57 @@ TEST_F(RunnerProcess, AnInstalledGameFindsItsContentBesideIt) {
     EXPECT_EQ(Trace("scene_loaded").size(), 2u);
 }
 
+// wait-scene returns once the scene has run a whole frame: a tap on the next line meets its
+// handlers, and the day's reward is paid, not spent unpaid.
+TEST_F(RunnerProcess, ATapRightAfterWaitSceneReachesAReadyScene) {
+    std::ofstream(dir / "s.txt") << "save Coins 7\nwait-scene Menu 10\ntap Canvas/MainMenuPanel/DailyRewardButton\nquit\n";
+    ASSERT_EQ(Run("--scene Menu --script " + (dir / "s.txt").string() + " --trace " + (dir / "t.jsonl").string()), 0)
+        << Err();
+    ASSERT_EQ(Trace("daily_reward_claim").size(), 1u);
+    std::vector<nlohmann::json> coins;
+    for (auto& r : Trace("store_write"))
+        if (r["key"] == "Coins") coins.push_back(r["value"]);
+    // The saved 7 was in place before the first frame, and the reward adds to it.
+    ASSERT_FALSE(coins.empty());
+    EXPECT_EQ(coins.front(), 7);
+    EXPECT_EQ(coins.back(), 107);
+}
+
+// stderr shows warnings and errors; -v adds the info lines (the device log's messages among them).
+TEST_F(RunnerProcess, InfoLinesReachStderrOnlyWithVerbose) {
+    std::ofstream(dir / "s.txt") << "wait 1\ntap PolicyPanel(Clone)/AcceptBtn\nwait-scene Menu 12\nquit\n";
+    const std::string info = "[QNMonetization logMessage] Initializing Ads";
+    ASSERT_EQ(Run("--script " + (dir / "s.txt").string()), 0) << Err();
+    EXPECT_EQ(Err().find(info), std::string::npos) << Err();
+    fs::remove_all(dir / "data");  // a first launch again, with its policy panel
+    ASSERT_EQ(Run("-v --script " + (dir / "s.txt").string()), 0) << Err();
+    EXPECT_NE(Err().find(info), std::string::npos) << Err();
+}
+
+// A trace's inputs played again, with its seed and scene: the new trace equals the first.
+TEST_F(RunnerProcess, AReplayedTraceEqualsItsOriginal) {
+    std::ofstream(dir / "s.txt") << "save Coins 40\nwait-scene Menu 5\ntap Canvas/MainMenuPanel/SettingsButton\n"
+                                    "slider Canvas/SettingPanel/MusicSlider 0.3\nkey w press\naxis Vertical -0.5\n"
+                                    "touch 1 began 10 20\nwait 0.25\ntouch 1 ended 10 20\napp background\n"
+                                    "app foreground\nwait 0.5\nquit\n";
+    ASSERT_EQ(Run("--scene Menu --seed 7 --script " + (dir / "s.txt").string() + " --trace " +
+                  (dir / "a.jsonl").string()),
+              0)
+        << Err();
+    const std::string first = LastLine();
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(Run("--replay " + (dir / "a.jsonl").string() + " --trace " + (dir / "b.jsonl").string()), 0) << Err();
+    EXPECT_EQ(LastLine(), first);
+    const std::string a = Read(dir / "a.jsonl"), b = Read(dir / "b.jsonl");
+    EXPECT_NE(a.find(R"("seed":7)"), std::string::npos);
+    EXPECT_EQ(a, b);
+
+    std::ofstream(dir / "bad.jsonl") << "{\"t\":0}\nnot json\n";
+    EXPECT_EQ(Run("--replay " + (dir / "bad.jsonl").string()), 2);
+    EXPECT_NE(Err().find("bad.jsonl:2: not a trace record"), std::string::npos) << Err();
+    EXPECT_EQ(Run("--replay " + (dir / "a.jsonl").string() + " --script " + (dir / "s.txt").string()), 2);
+}
+
 TEST_F(RunnerProcess, UnknownFlagIsAnError) {
     EXPECT_EQ(Run("--turbo"), 2);
     EXPECT_NE(Read(dir / "err.txt").find("--turbo"), std::string::npos);
@@ -219,13 +272,20 @@ protected:
             {"name": "Boot", "file": "Boot.json"}, {"name": "Menu", "file": "Menu.json"},
             {"name": "Far", "file": "Far.json"}, {"name": "Broken", "file": "Broken.json"},
             {"name": "Fall", "file": "Fall.json"}, {"name": "Remote", "file": "Remote.json"},
-            {"name": "Loop", "file": "Loop.json"}]})");
+            {"name": "Loop", "file": "Loop.json"}, {"name": "Covered", "file": "Covered.json"}]})");
         Write("scenes/Boot.json",
               R"({"objects": [{"name": "Bootstrap", "components": [{"type": "BootstrapLoader", "splashSceneName": "Menu"}]}]})");
         Write("scenes/Menu.json", R"({"objects": [{"name": "Canvas", "children": [
             {"name": "Play", "components": [{"type": "Button"}]},
             {"name": "Volume", "components": [{"type": "Slider"}]},
-            {"name": "Label", "components": [{"type": "Text", "text": "hello"}]}]}]})");
+            {"name": "Label", "components": [{"type": "Text", "text": "hello"}]},
+            {"name": "Off", "active": false, "components": [{"type": "Button"}]},
+            {"name": "Dim", "components": [{"type": "Button", "interactable": false}]}]}]})");
+        Write("scenes/Covered.json", R"({"objects": [
+            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Under", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]},
+            {"name": "Ad", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                "sizeDelta": [0, 0]}, {"type": "Canvas", "sortingOrder": 30000}, {"type": "Image"}]}]})");
         Write("scenes/Far.json", R"({"objects": []})");
         Write("scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})");
         Write("scenes/Fall.json", R"({"objects": [{"name": "Ball", "position": [0, 100, 0], "components": [
@@ -259,7 +319,8 @@ TEST_F(RunnerFixture, SceneFlagHandsOverFromBoot) {
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(loads[0]["name"], "Boot");
     EXPECT_EQ(loads[1]["name"], "Far");
-    EXPECT_EQ(LastLine(), "citypatrol: headless, 2 scenes loaded, 6 frames, stopped: time limit of 0.1 s");
+    EXPECT_EQ(LastLine(), "citypatrol: headless, 2 scenes loaded, 6 frames, 0.1 s, ended in \"Far\", "
+                         "stopped: time limit of 0.1 s");
 }
 
 TEST_F(RunnerFixture, AnUnknownSceneListsTheBuild) {
@@ -267,6 +328,20 @@ TEST_F(RunnerFixture, AnUnknownSceneListsTheBuild) {
     EXPECT_NE(Err().find("--scene: no scene 'Nowhere' in the build; it has 'Boot', 'Menu', 'Far', 'Broken', 'Fall'"),
               std::string::npos)
         << Err();
+}
+
+TEST_F(RunnerFixture, CheckReportsEveryBrokenSceneAndPrefab) {
+    Write("prefabs/Prefabs/Bad.json", R"({"name": "Bad", "components": [{"type": "Button", "nosuch": 1}]})");
+    EXPECT_EQ(Run("--content " + content.string() + " --check"), 2);
+    const std::string err = Err();
+    for (const char* broken : {"--check: scene 'Broken': ", "NoSuchType", "--check: scene 'Loop': ",
+                               "--check: prefab 'Prefabs/Self': ", "--check: prefab 'Prefabs/Bad': ", "nosuch"})
+        EXPECT_NE(err.find(broken), std::string::npos) << broken << "\n" << err;
+    for (const char* fine : {"scene 'Menu'", "scene 'Far'", "scene 'Fall'"})
+        EXPECT_EQ(err.find(fine), std::string::npos) << fine << "\n" << err;
+    EXPECT_NE(err.find("--check: 10 scenes and prefabs, 4 broken"), std::string::npos) << err;
+    // The shipped content builds whole.
+    EXPECT_EQ(Run("--check"), 0) << Err();
 }
 
 TEST_F(RunnerFixture, ScriptLinesThatCannotBeCarriedOut) {
@@ -278,6 +353,11 @@ TEST_F(RunnerFixture, ScriptLinesThatCannotBeCarriedOut) {
         {"wait-scene Menu 1\ntap Canvas/Label\n", 3, "s.txt:2: object 'Canvas/Label' has no Button to tap"},
         {"wait-scene Menu 1\nslider Canvas/Play 0.5\n", 3, "s.txt:2: object 'Canvas/Play' has no Slider to set"},
         {"wait-scene Menu 1\ntap Canvas/Nowhere\n", 3, "s.txt:2: no object 'Canvas/Nowhere'"},
+        {"wait-scene Menu 1\ntap Canvas/Pley\n", 3, "no object 'Canvas/Pley' (did you mean 'Canvas/Play'?)"},
+        // Only what a player could press.
+        {"wait-scene Menu 1\ntap Canvas/Off\n", 3, "s.txt:2: tap 'Canvas/Off': 'Canvas/Off' is inactive"},
+        {"wait-scene Menu 1\ntap Canvas/Dim\n", 3, "s.txt:2: tap 'Canvas/Dim': not interactable"},
+        {"load Covered\nwait-scene Covered 1\ntap Canvas/Under\n", 3, "s.txt:3: tap 'Canvas/Under': covered by 'Ad'"},
         {"wait-scene Far 0.5\n", 3, "s.txt:1: wait-scene: scene 'Far' not loaded after 0.5 s (active scene: 'Menu')"},
         {"dump /no-such-folder/d.json\n", 3, "s.txt:1: dump: cannot write '/no-such-folder/d.json': "
                                                             "No such file or directory"},
@@ -314,10 +394,10 @@ TEST_F(RunnerFixture, ScriptDrivesScenesAndTracesEveryInput) {
     ASSERT_EQ(start.size(), 1u);
     EXPECT_EQ(start[0]["version"], "1.0.0");
     // Game time as the float it is, not the double it widens to.
-    EXPECT_NE(Read(dir / "t.jsonl").find(R"("frame":1,"kind":"input","name":"w","t":0.016666668})"),
+    EXPECT_NE(Read(dir / "t.jsonl").find(R"({"t":0.016666668,"frame":1,"kind":"input","action":"down","command":"key","name":"w"})"),
               std::string::npos)
         << Read(dir / "t.jsonl");
-    EXPECT_NE(LastLine().find("stopped: quit on line 13"), std::string::npos) << LastLine();
+    EXPECT_NE(LastLine().find(", ended in \"Far\", stopped: quit on line 13"), std::string::npos) << LastLine();
 }
 
 TEST_F(RunnerFixture, TheDumpShowsABodysVelocity) {
@@ -372,7 +452,8 @@ TEST_F(RunnerFixture, WithoutADisplayItRunsHeadless) {
               0)
         << Err();
     EXPECT_NE(Err().find("no display (DISPLAY and WAYLAND_DISPLAY unset): running headless"), std::string::npos);
-    EXPECT_EQ(LastLine(), "citypatrol: headless (no display), 2 scenes loaded, 6 frames, stopped: time limit of 0.1 s");
+    EXPECT_EQ(LastLine(), "citypatrol: headless (no display), 2 scenes loaded, 6 frames, 0.1 s, ended in \"Menu\", "
+                         "stopped: time limit of 0.1 s");
 }
 
 // A store file SQLite opens but refuses is kept aside byte for byte; the run starts afresh and says so.

@@ -10,10 +10,11 @@ namespace {
 TEST(RunnerScript, ParsesCommands) {
     std::vector<app::ScriptCommand> cmds;
     std::string err;
-    ASSERT_TRUE(app::ParseScript("# warm up\nwait 1.5\nframes 3\ntap Canvas/Menu Panel/Play\n\n"
-                                 "slider Canvas/Settings/Sound 0.25\nkey w press\naxis Horizontal -1\n"
-                                 "touch 0 began 10 20\nquit\n",
-                                 "s.txt", &cmds, &err))
+    ASSERT_TRUE(
+        app::ParseScript("# warm up\nwait 1.5\nframes 3\ntap Canvas/Menu Panel/Play\n\n"
+                         "slider Canvas/Settings/Sound 0.25\nkey w press\naxis Horizontal -1\n"
+                         "touch 0 began 10 20\nquit\n",
+                         "s.txt", &cmds, &err))
         << err;
     ASSERT_EQ(cmds.size(), 8u);
     EXPECT_EQ(cmds[0].kind, app::ScriptCommand::Kind::Wait);
@@ -33,7 +34,8 @@ TEST(RunnerScript, AcceptsTheKeysTheGameReads) {
     for (const char* key : {"shift", "space", "e"}) {
         std::vector<app::ScriptCommand> cmds;
         std::string err;
-        EXPECT_TRUE(app::ParseScript(std::string("key ") + key + " down\n", "s.txt", &cmds, &err)) << key << err;
+        EXPECT_TRUE(app::ParseScript(std::string("key ") + key + " down\n", "s.txt", &cmds, &err))
+            << key << err;
     }
 }
 
@@ -74,6 +76,16 @@ TEST(RunnerScript, ABadLineNamesItsNumber) {
         {"wait-scene\n", "s.txt:1:", "wait-scene takes"},
         {"wait-scene \"Menu\" -1\n", "s.txt:1:", "time-out"},
         {"wait-scene \"Menu 5\n", "s.txt:1:", "unclosed quote"},
+        // A number as the last word is the time-out, in range or not.
+        {"wait-scene Menu 1e300\n", "s.txt:1:", "time-out must be a number of seconds from 0 to 10000000"},
+        {"wait-scene Menu -3\n", "s.txt:1:", "time-out"},
+        // Whitespace of any kind separates; a name empty after it is refused at once.
+        {"tap\v\n", "s.txt:1:", "tap takes an object path"},
+        {"tap \"\"\n", "s.txt:1:", "tap takes an object path"},
+        {"load \f \r\n", "s.txt:1:", "load takes a scene name"},
+        {"tap \"A\" B\n", "s.txt:1:", "a quoted name must be the whole name"},
+        {"save Coins\n", "s.txt:1:", "save takes a key and a value"},
+        {"save Coins 1e39\n", "s.txt:1:", "save: a number"},
     };
     for (const auto& c : cases) {
         std::vector<app::ScriptCommand> cmds;
@@ -87,9 +99,10 @@ TEST(RunnerScript, ABadLineNamesItsNumber) {
 TEST(RunnerScript, SceneAndDumpLines) {
     std::vector<app::ScriptCommand> cmds;
     std::string err;
-    ASSERT_TRUE(app::ParseScript("load New Environment\nwait-scene New Environment 5\nwait-scene Menu\n"
-                                 "wait-scene \"Level 2\" 0.5\nwait-scene Level 2\ndump\ndump out dir/d.json\n",
-                                 "s.txt", &cmds, &err))
+    ASSERT_TRUE(
+        app::ParseScript("load New Environment\nwait-scene New Environment 5\nwait-scene Menu\n"
+                         "wait-scene \"Level 2\" 0.5\nwait-scene Level 2\ndump\ndump out dir/d.json\n",
+                         "s.txt", &cmds, &err))
         << err;
     ASSERT_EQ(cmds.size(), 7u);
     using K = app::ScriptCommand::Kind;
@@ -109,6 +122,54 @@ TEST(RunnerScript, SceneAndDumpLines) {
         EXPECT_EQ(cmds[i].target, want[i].target) << i;
         EXPECT_EQ(cmds[i].number, want[i].number) << i;
         EXPECT_EQ(cmds[i].line, static_cast<int>(i) + 1);
+    }
+}
+
+TEST(RunnerScript, AnyWhitespaceSplitsAndQuotesWorkForEveryName) {
+    std::vector<app::ScriptCommand> cmds;
+    std::string err;
+    ASSERT_TRUE(
+        app::ParseScript("load\fMenu\ntap\vCanvas\n\tload \"New Environment\"\ntap \"Canvas/X\"\n"
+                         "slider \"Canvas/Menu Panel/Sound\"\t0.5\ndump \"out dir/d.json\"\n"
+                         "wait-scene\tMenu\f2\r\n",
+                         "s.txt", &cmds, &err))
+        << err;
+    ASSERT_EQ(cmds.size(), 7u);
+    const char* targets[] = {
+        "Menu", "Canvas", "New Environment", "Canvas/X", "Canvas/Menu Panel/Sound", "out dir/d.json", "Menu"};
+    for (size_t i = 0; i < cmds.size(); ++i) EXPECT_EQ(cmds[i].target, targets[i]) << i;
+    EXPECT_EQ(cmds[4].number, 0.5);
+    EXPECT_EQ(cmds[6].number, 2);
+}
+
+TEST(RunnerScript, SaveLinesTypeTheirValues) {
+    std::vector<app::ScriptCommand> cmds;
+    std::string err;
+    ASSERT_TRUE(
+        app::ParseScript("save Coins 5000\nsave MusicVolume 0.4\nsave SportsCar IsUnlocked\n"
+                         "save Code \"12\"\nsave \"Last Day\" 2027-01-02 12:00\n",
+                         "s.txt", &cmds, &err))
+        << err;
+    using T = app::ScriptCommand::ValueType;
+    struct Want {
+        const char* key;
+        T type;
+        const char* text;
+        double number;
+    } want[] = {{"Coins", T::Int, "5000", 5000},
+                {"MusicVolume", T::Float, "0.4", 0.4},
+                {"SportsCar", T::String, "IsUnlocked", 0},
+                {"Code", T::String, "12", 0},
+                {"Last Day", T::String, "2027-01-02 12:00", 0}};
+    ASSERT_EQ(cmds.size(), 5u);
+    for (size_t i = 0; i < cmds.size(); ++i) {
+        EXPECT_EQ(cmds[i].kind, app::ScriptCommand::Kind::Save);
+        EXPECT_EQ(cmds[i].target, want[i].key) << i;
+        EXPECT_EQ(cmds[i].valueType, want[i].type) << i;
+        EXPECT_EQ(cmds[i].arg, want[i].text) << i;
+        if (want[i].type != T::String) {
+            EXPECT_DOUBLE_EQ(cmds[i].number, want[i].number) << i;
+        }
     }
 }
 

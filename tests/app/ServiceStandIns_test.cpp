@@ -1,6 +1,8 @@
 #include "ServiceStandIns.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 #include <unistd.h>
 
 #include <atomic>
@@ -152,6 +154,20 @@ TEST_F(ServiceStandInsTest, HeadlessRemoteConfigIsReadyOnTheFrameClock) {
         << "50 ms of a 100 ms latency, however long the machine waits";
     services.AfterFrame(2.1);
     EXPECT_EQ(init.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+}
+
+TEST_F(ServiceStandInsTest, HeadlessPermissionAnswersWaitForTheNextFrame) {
+    auto settings = Load();
+    engine::Engine engine;
+    app::ServiceStandIns services(engine, settings, 3, true);
+    std::atomic<bool> answered{false};
+    ServiceRegistry::Get<IAndroidBridge>()->RequestPermission("android.permission.POST_NOTIFICATIONS",
+                                                              [&](bool) { answered = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(answered.load()) << "answered on the machine's clock, not the frame's";
+    services.AfterFrame(1.0);
+    services.AfterFrame(1.017);
+    EXPECT_TRUE(answered.load());
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 
 usage: gameplay_scripts.py --exe CITYPATROL --content CONTENT SCRIPT
 
-Each script starts in the scene its first line names ("--scene NAME"; from boot without it), may name a
-remote configuration beside it ("--remote-config FILE") and needs some vehicles unlocked in saved
-progress: the run gets a fresh data folder whose store is made by the runner itself and then given
-those keys, so the file is always of the runner's own schema. Dump files land in a scratch folder.
+Each script runs as its first line says (its "--scene NAME", from boot without it, and its
+"--remote-config FILE" beside it) on a fresh data folder: what it needs in saved progress (vehicles
+unlocked) it writes with its own `save` lines, and the harness checks that it does. Dump files land in
+a scratch folder.
 Exit 0 when the run exits 0 and every check holds.
 """
 import argparse
@@ -24,7 +24,7 @@ UNLOCKED = "IsUnlocked"
 class Script:
     """What one script needs and what its run must show.
 
-    unlocked: vehicles unlocked in saved progress beforehand.
+    unlocked: vehicles the script's own save lines unlock before its first frame.
     sends / never: design event ids the run must / must not send (":X" matches any id ending in X).
     in_order: trace records, each given by some of its fields, that must appear in this order.
     dumps: (dump file, object path, field, expected); field is "activeSelf" or "Component.field",
@@ -57,10 +57,15 @@ SCRIPTS = {
         in_order=[event("GamePlayScene:Car:PoliceCar:Enter"),
                   {"kind": "analytics_report", "adPlacementName": "mission_panel_appear"},
                   {"kind": "ad_closed", "format": "Interstitial"},
+                  {"kind": "mission", "event": "offered", "mission": "ReportToOffice"},
+                  {"kind": "mission", "event": "accepted", "mission": "ReportToOffice"},
                   event("GamePlayScene:Mission:ReportToOffice:Accepted"),
+                  {"kind": "mission", "event": "completed", "mission": "ReportToOffice"},
                   event("GamePlayScene:Mission:ReportToOffice:Succeed"),
                   {"kind": "analytics_report", "adPlacementName": "levelcomplete"},
                   {"kind": "store_write", "key": "Coins", "value": 100},
+                  {"kind": "mission", "event": "rewarded", "mission": "ReportToOffice", "amount": 100},
+                  {"kind": "ui", "panel": "Canvas/MissionCompletePanel", "state": "hidden"},
                   event("NextMissionBtn:Clicked")],
         dumps=[("no_offer.json", "Canvas/MissionMiniPanel", "activeSelf", False),
                ("zone_entered.json", "Canvas/MissionPanel", "activeSelf", False),
@@ -256,14 +261,12 @@ def main():
         data = os.path.join(work, "data")
         store = os.path.join(data, "prefs.sqlite")
         base = [os.path.abspath(a.exe), "--headless", "--data-dir", data, "--content", os.path.abspath(a.content)]
-        subprocess.run(base + ["--seconds", "0"], check=True, stdout=subprocess.DEVNULL)
-        db = sqlite3.connect(store)
-        with db:
-            for key in spec.unlocked:
-                db.execute("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, 'string', ?)", (key, UNLOCKED))
-            if spec.coins is not None:
-                db.execute("INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('Coins', 'int', ?)", (spec.coins,))
-        db.close()
+        with open(script) as f:
+            lines = [line.split() for line in f]
+        for key in spec.unlocked:
+            check(["save", key, UNLOCKED] in lines, "the script saves %s %s itself" % (key, UNLOCKED))
+        if spec.coins is not None:
+            check(["save", "Coins", str(spec.coins)] in lines, "the script saves Coins %d itself" % spec.coins)
         trace = os.path.join(work, "trace.jsonl")
         args = base + ["--script", script, "--trace", trace]
         flags = first_line_flags(script)

@@ -9,6 +9,7 @@
 #include "GameplayScene.h"
 #include "engine/content/Content.h"
 #include "engine/core/Trace.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UI.h"
 #include "gameplay/control/GameManager.h"
@@ -56,6 +57,8 @@ protected:
                 engine::Input::SetAxis(a, std::stof(b));
             } else if (cmd == "key") {
                 engine::Input::SetKey(a, b == "down");
+            } else if (cmd == "save") {
+                engine::PlayerPrefs::SetString(a, b);  // the fixture unlocked them before boot as well
             } else if (cmd == "tap") {
                 GameObject* go = engine::SceneManager::GetActiveScene()->FindPath(a);
                 auto* button = go ? go->GetComponent<engine::Button>() : nullptr;

@@ -4,14 +4,14 @@ counts from its dumps and its trace.
 
 usage: vehicle_scripts.py --exe CITYPATROL --content CONTENT SCRIPT
 
-The run gets a fresh data folder with the vehicle unlocked, as tests/app/gameplay_scripts.py does.
+The run gets a fresh data folder; the script unlocks its vehicle with its own save line, as
+tests/app/gameplay_scripts.py checks.
 Exit 0 when the run exits 0 and every check holds.
 """
 import argparse
 import json
 import math
 import os
-import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -113,11 +113,9 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         data = os.path.join(work, "data")
         base = [os.path.abspath(a.exe), "--headless", "--data-dir", data, "--content", os.path.abspath(a.content)]
-        subprocess.run(base + ["--seconds", "0"], check=True, stdout=subprocess.DEVNULL)
-        db = sqlite3.connect(os.path.join(data, "prefs.sqlite"))
-        with db:
-            db.execute("INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, 'string', 'IsUnlocked')", (vehicle,))
-        db.close()
+        with open(a.script) as f:
+            check(["save", vehicle, "IsUnlocked"] in [line.split() for line in f],
+                  "the script saves %s IsUnlocked itself" % vehicle)
         trace = os.path.join(work, "trace.jsonl")
         args = base + ["--script", os.path.abspath(a.script), "--trace", trace]
         flags = first_line_flags(a.script)

@@ -68,6 +68,10 @@ TEST_F(AdsManagerTest, InterstitialReadyWhenTheBarFillsIsShownWithoutStartingThe
     EXPECT_TRUE(mediation->IsFullScreenAdOpen());
     EXPECT_EQ(manager->InterstitialTimer, 0.0f);
     EXPECT_EQ(manager->AppOpenTimer, 0.0f);
+    // The show names the placement that asked for it.
+    auto shows = engine::trace::Captured("ad_show");
+    ASSERT_EQ(shows.size(), 1u);
+    EXPECT_EQ(shows[0]["placement"], "Mission_Panel_Appear");
 
     // An immediate second request goes straight to the spinner again.
     manager->ShowInterstitial("LevelComplete");
@@ -94,6 +98,10 @@ TEST_F(AdsManagerTest, RetryFallsBackToTheMobileAdsInterstitial) {
     ASSERT_GT(FramesUntilSpinnerCloses(), 0);
     EXPECT_TRUE(mobileAds->IsFullScreenAdOpen());
     EXPECT_FALSE(mediation->IsFullScreenAdOpen());
+    auto shows = engine::trace::Captured("ad_show");
+    ASSERT_FALSE(shows.empty());
+    EXPECT_EQ(shows.back()["format"], "Interstitial");
+    EXPECT_EQ(shows.back()["placement"], "LevelComplete");
 }
 
 TEST_F(AdsManagerTest, ResetInterstitialTimeEndsTheGap) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Guarded.h"
 
 namespace engine {
@@ -12,6 +13,14 @@ constexpr std::uint8_t kListBits[CallbackLists::kCount] = {Component::kFixedUpda
 constexpr const char* kListNames[CallbackLists::kCount] = {"FixedUpdate", "Update", "LateUpdate"};
 // How far ahead a walk asks for the component it will call, so the call finds it in cache.
 constexpr size_t kPrefetchAhead = 64;
+
+// Destroyed, or on an object that is: its callbacks are over, Start included.
+bool DestroyRequested(const Component* c) {
+    if (c->IsDestroyRequested()) return true;
+    for (const GameObject* g = c->gameObject(); g; g = g->ParentObject())
+        if (g->IsDestroyRequested()) return true;
+    return false;
+}
 
 template <int L>
 void Call(Component* c) {
@@ -101,7 +110,7 @@ void CallbackLists::RunStarts() {
             Component* c = r.get();
             if (!c) continue;
             c->startQueued_ = false;
-            if (c->started_ || !c->isActiveAndEnabled()) continue;
+            if (c->started_ || !c->isActiveAndEnabled() || DestroyRequested(c)) continue;
             c->started_ = true;
             Join(c);
             CallGuarded(c->gameObject(), "Start", [c] { c->Start(); });

@@ -12,6 +12,7 @@ namespace {
 std::mutex g_mutex;
 std::atomic<bool> g_enabled{true};
 std::atomic<bool> g_echo{false};
+std::atomic<int> g_echoMinimum{static_cast<int>(LogType::Log)};
 bool g_capturing = false;
 std::vector<LogLine> g_lines;
 // A game may switch logging off; a new engine starts with it on again.
@@ -38,7 +39,7 @@ void Debug::Write(LogType type, std::string_view message) {
     {
         std::lock_guard lock(g_mutex);
         if (g_capturing) g_lines.push_back({type, std::string(message)});
-        if (g_echo.load()) std::cerr << "[" << LevelName(type) << "] " << message << '\n';
+        if (g_echo.load() && static_cast<int>(type) >= g_echoMinimum.load()) std::cerr << "[" << LevelName(type) << "] " << message << '\n';
     }
     trace::Emit("log", {{"level", LevelName(type)}, {"message", std::string(message)}});
 }
@@ -57,6 +58,7 @@ std::string Debug::Describe(std::exception_ptr error) {
 void Debug::SetEnabled(bool enabled) { g_enabled.store(enabled); }
 bool Debug::IsEnabled() { return g_enabled.load(); }
 void Debug::SetEcho(bool echo) { g_echo.store(echo); }
+void Debug::SetEchoMinimum(LogType minimum) { g_echoMinimum.store(static_cast<int>(minimum)); }
 
 void Debug::StartCapture() {
     std::lock_guard lock(g_mutex);

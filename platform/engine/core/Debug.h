@@ -29,8 +29,10 @@ public:
     static void SetEnabled(bool enabled);
     static bool IsEnabled();
 
-    // Echo to stderr (the runner turns this on; tests keep it off).
+    // Echo to stderr (the runner turns this on; tests keep it off), from `minimum` up; the trace
+    // gets every line whatever the echo shows.
     static void SetEcho(bool echo);
+    static void SetEchoMinimum(LogType minimum);
 
     // Test capture of the lines written while enabled.
     static void StartCapture();

@@ -137,7 +137,7 @@ void Engine::Frame() {
     Time::unscaledTime = static_cast<float>(unscaledTime_);
     Time::realtimeSinceStartup = static_cast<float>(realTime());
     Time::timeSinceLevelLoad = static_cast<float>(gameTime_ - levelLoadTime_);
-    trace::SetClock(Time::time, frameCount_);
+    trace::SetClock(Time::time, frameCount_, Time::timeScale == 0.0f ? realTime() : -1.0);
 
     // 1. fixed steps
     lists_.RunStarts();

@@ -3,7 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/UI.h"
 
 namespace engine {
 
@@ -43,6 +45,9 @@ void GameObject::SetActive(bool value) {
     bool parentActive = !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
     activeSelf_ = value;
     if (!parentActive || Engine::Current().constructing() || IsDestroyRequested()) return;
+    // A panel (a direct child of a canvas) shown or hidden is part of the game's story.
+    if (GameObject* parent = ParentObject(); parent && parent->GetComponent<Canvas>())
+        trace::Emit("ui", {{"panel", Path()}, {"state", value ? "shown" : "hidden"}});
     Engine::Current().OnActiveChanged(this, value);
 }
 

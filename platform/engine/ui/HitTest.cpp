@@ -132,7 +132,7 @@ std::string WhyNotPressable(const Selectable& s) {
         const GameObject* outermost = go;
         for (const GameObject* g = go; g; g = g->ParentObject())
             if (!g->activeSelf()) outermost = g;
-        return "'" + outermost->Path() + "' is inactive";
+        return std::string("'").append(outermost->Path()).append("' is inactive");
     }
     if (!s.IsInteractable()) return "not interactable";
     if (PressPoint(s)) return {};
@@ -142,7 +142,7 @@ std::string WhyNotPressable(const Selectable& s) {
     const Vector2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     GameObject* hit = r.width > 0 && r.height > 0 ? HitTest(centre) : nullptr;
     if (!hit || IsWithin(hit, go)) return "not on the screen";
-    return "covered by '" + CoverName(hit, centre)->Path() + "'";
+    return std::string("covered by '").append(CoverName(hit, centre)->Path()).append("'");
 }
 
 namespace {

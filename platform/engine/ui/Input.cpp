@@ -15,6 +15,7 @@ struct State {
     std::vector<Touch> touches;
     Vector3 mouse;
     bool mouseHeld = false, mouseDown = false;
+    bool blocked = false;
 };
 State& S() {
     static State s;
@@ -23,22 +24,25 @@ State& S() {
 StaticReset g_reset([] { Input::Reset(); });
 }  // namespace
 
-bool Input::GetKey(const std::string& k) { return S().held.count(k) > 0; }
-bool Input::GetKeyDown(const std::string& k) { return S().down.count(k) > 0; }
-bool Input::GetKeyUp(const std::string& k) { return S().up.count(k) > 0; }
+bool Input::GetKey(const std::string& k) { return !S().blocked && S().held.count(k) > 0; }
+bool Input::GetKeyDown(const std::string& k) { return !S().blocked && S().down.count(k) > 0; }
+bool Input::GetKeyUp(const std::string& k) { return !S().blocked && S().up.count(k) > 0; }
 float Input::GetAxis(const std::string& a) {
+    if (S().blocked) return 0.0f;
     auto it = S().axes.find(a);
     return it == S().axes.end() ? 0.0f : it->second;
 }
-bool Input::GetMouseButton(int b) { return b == 0 && S().mouseHeld; }
-bool Input::GetMouseButtonDown(int b) { return b == 0 && S().mouseDown; }
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+bool Input::GetMouseButton(int b) { return b == 0 && !S().blocked && S().mouseHeld; }
+bool Input::GetMouseButtonDown(int b) { return b == 0 && !S().blocked && S().mouseDown; }
+int Input::touchCount() { return S().blocked ? 0 : static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int i) {
     if (i < 0 || i >= touchCount()) return Touch{};
     return S().touches[static_cast<size_t>(i)];
 }
 Vector3 Input::mousePosition() { return S().mouse; }
 const std::vector<Touch>& Input::RawTouches() { return S().touches; }
+void Input::SetBlocked(bool b) { S().blocked = b; }
+bool Input::blocked() { return S().blocked; }
 
 void Input::SetKey(const std::string& k, bool isDown) {
     auto& s = S();

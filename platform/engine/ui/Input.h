@@ -35,6 +35,10 @@ public:
     static void SetAxis(const std::string& axis, float value);
     static void SetTouches(std::vector<Touch> touches);
     static void SetMouse(Vector3 position, bool leftDown);
+    // While blocked (a full-screen ad holds the screen) the game reads every key, button, axis and
+    // touch as released; the engine's touch path still presses what lies on top.
+    static void SetBlocked(bool blocked);
+    static bool blocked();
     // The injected touches as the screen sees them, for the engine's touch path.
     static const std::vector<Touch>& RawTouches();
     // Called by the engine after each frame: "down" and "up" last one frame.

@@ -26,7 +26,7 @@ const char* MethodOf(PublisherLogLevel level) {
 }  // namespace
 
 SimulatedAndroidBridge::SimulatedAndroidBridge(AndroidBridgeSettings settings)
-    : settings_(std::move(settings)), worker_("android-ui") {}
+    : settings_(std::move(settings)), worker_("android-ui", settings_.time) {}
 
 SimulatedAndroidBridge::~SimulatedAndroidBridge() { worker_.Stop(); }
 
@@ -51,7 +51,7 @@ void SimulatedAndroidBridge::PublisherLog(PublisherLogLevel level, std::string_v
     const char* method = MethodOf(level);
     engine::trace::Emit("device_log",
                         {{"class", kPublisherClass}, {"method", method}, {"message", std::string(message)}});
-    if (settings_.echoDeviceLog) {
+    if (settings_.echoDeviceLog && static_cast<int>(level) >= static_cast<int>(settings_.echoMinimum)) {
         static std::mutex echo;
         std::lock_guard lock(echo);
         std::clog << "[QNMonetization " << method << "] " << message << '\n';

@@ -17,9 +17,13 @@ struct AndroidBridgeSettings {
     std::string activityName = "com.citypatrol.game.MainActivity";
     // Publisher lines echoed to stderr, as the device log would show them.
     bool echoDeviceLog = true;
+    // The least level echoed; the trace gets every line.
+    PublisherLogLevel echoMinimum = PublisherLogLevel::Message;
     // What the permission prompt answers.
     bool grantPermissions = true;
     std::string advertisingId = "00000000-0000-0000-0000-000000000000";
+    // The bridge thread's clock; stepped in headless runs, so an answer falls due in a fixed frame.
+    SdkWorker::TimeMode time = SdkWorker::TimeMode::Real;
 };
 
 class SimulatedAndroidBridge final : public IAndroidBridge {

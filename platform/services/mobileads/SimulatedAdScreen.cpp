@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/UI.h"
 #include "services/mobileads/SimulatedMobileAds.h"
 #include "services/mediation/SimulatedMediationSdk.h"
@@ -82,6 +83,8 @@ void SimulatedAdScreen::CloseFullScreenAd() {
 
 void SimulatedAdScreen::SyncOverlay() {
     std::string kind = OverlayKind(mobileAds_.get(), mediation_.get());
+    // The ad takes the screen: the game beneath reads no input until it closes.
+    engine::Input::SetBlocked(!kind.empty());
     if (kind.empty()) {
         if (engine::GameObject* o = overlay_.get()) engine::Destroy(o);
         overlay_.reset();

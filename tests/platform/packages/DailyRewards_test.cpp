@@ -38,6 +38,14 @@ protected:
     std::vector<int> claims;
 };
 
+TEST_F(DailyRewardsTest, AClaimNoHandlerTakesIsNotSpent) {
+    package->onClaimPrize.Clear();
+    EXPECT_FALSE(package->TryClaimPrize());
+    EXPECT_FALSE(PlayerPrefs::HasKey(DailyRewards::kLastClaimKey) || PlayerPrefs::HasKey(DailyRewards::kDayKey));
+    EXPECT_TRUE(trace::Captured("daily_reward_claim").empty());
+    EXPECT_EQ(package->dayText->text, "Day 1");
+}
+
 TEST_F(DailyRewardsTest, OneClaimPerCalendarDayClimbingTheTable) {
     EXPECT_EQ(DailyRewards::Instance(), package);
     EXPECT_EQ(package->dayText->text, "Day 1");

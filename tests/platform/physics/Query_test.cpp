@@ -157,6 +157,35 @@ TEST_F(QueryTest, AMeshColliderFromBoxesIsHitFromOutside) {
     EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
 }
 
+// Scaled after it was built, a mesh collider is built again at its new scale, triangles and boxes alike.
+TEST_F(QueryTest, AMeshColliderScaledAfterItWasBuiltTakesItsNewSize) {
+    auto* tri = GameObject::Create("Plate");
+    tri->transform()->set_position({40, 0, 0});
+    auto* plate = tri->AddComponent<MeshCollider>();
+    plate->vertices = {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}, {-1, 1, 1}};
+    plate->triangles = {0, 2, 1, 0, 3, 2};
+    plate->MarkMeshChanged();
+    auto* block = GameObject::Create("Block");
+    block->transform()->set_position({60, 0, 0});
+    auto* boxes = block->AddComponent<MeshCollider>();
+    boxes->boxes = {MeshBox{{0, 1, 0}, {2, 2, 2}}};
+    boxes->MarkMeshChanged();
+    Steps(1);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({41.5f, 10, 0}, {0, -1, 0}, hit, 100, 1 << 0));  // past the plate's edge
+    ASSERT_TRUE(Physics::Raycast({60, 10, 0}, {0, -1, 0}, hit, 100, 1 << 0));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+
+    tri->transform()->set_localScale({2, 3, 2});
+    block->transform()->set_localScale({1, 2, 1});
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast({41.5f, 10, 0}, {0, -1, 0}, hit, 100, 1 << 0));
+    EXPECT_EQ(hit.collider, plate);
+    EXPECT_NEAR(hit.point.y, 3.0f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({60, 10, 0}, {0, -1, 0}, hit, 100, 1 << 0));
+    EXPECT_NEAR(hit.point.y, 4.0f, 1e-3f);
+}
+
 TEST_F(QueryTest, AMeshWithoutTrianglesIsReportedWithItsObject) {
     Debug::StartCapture();
     auto* bad = GameObject::Create("Broken");

@@ -68,7 +68,7 @@ def check_menu_rewarded_coins(t):
     yield "100 coins for the ad, 100 for day 1", writes(t, "Coins") == [100, 200]
     yield "day 1 claimed once", [r["day"] for r in records(t, "daily_reward_claim")] == [1]
     daily = [r["handled"] for r in taps(t) if r["path"].endswith("DailyRewardButton")]
-    yield "second claim the same day refused", daily == [True, False]
+    yield "claimed with one tap", daily == [True]
 
 
 def check_music_switch(t):

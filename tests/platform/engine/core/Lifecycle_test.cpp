@@ -397,6 +397,37 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_TRUE(engine.activeScene() == nullptr || engine.activeScene()->FindPath("Target") == nullptr);
 }
 
+// A second copy that removes itself as it wakes, as singletons do.
+class SelfDestroying final : public Probe {
+public:
+    void Awake() override {
+        Probe::Awake();
+        Destroy(gameObject());
+    }
+};
+
+TEST_F(LifecycleTest, AnObjectDestroyedInItsAwakeNeverStarts) {
+    SceneManager::SetBuildList({{"A", [](Scene&, std::string*) {
+                                     auto* parent = GameObject::Create("Copy");
+                                     parent->AddComponent<SelfDestroying>();
+                                     auto* child = GameObject::Create("CopyChild");
+                                     child->transform()->SetParent(parent->transform());
+                                     child->AddComponent<Probe>();
+                                     return true;
+                                 }}});
+    ASSERT_TRUE(engine.Boot(0));
+    engine.StepFrame();
+    const Strings woken = Take();
+    EXPECT_EQ(std::count_if(woken.begin(), woken.end(),
+                            [](const std::string& s) {
+                                return s.find(".Start") != std::string::npos || s.find("Update") != std::string::npos;
+                            }),
+              0)
+        << ::testing::PrintToString(woken);
+    EXPECT_LT(IndexOf(woken, "Copy.OnDestroy"), woken.size());
+    EXPECT_LT(IndexOf(woken, "CopyChild.OnDestroy"), woken.size());
+}
+
 TEST(LifecycleCases, DestroyWithADelayCountsGameSeconds) {
     struct Case {
         float delay;

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -233,11 +232,19 @@ TEST(Random, GeometricDistributions) {
 
 TEST(Guid, Format) {
     Random::InitState(8);
-    const std::regex pattern("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
+    // 8-4-4-4-12 lower-case hex digits.
+    auto shaped = [](const std::string& g) {
+        for (size_t i = 0; i < g.size(); ++i) {
+            const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+            const char c = g[i];
+            if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+        }
+        return true;
+    };
     for (int i = 0; i < 1000; ++i) {
         const std::string g = Guid::NewGuid();
         ASSERT_EQ(g.size(), 36u);
-        ASSERT_TRUE(std::regex_match(g, pattern)) << g;
+        ASSERT_TRUE(shaped(g)) << g;
         ASSERT_EQ(g[14], '4') << g;                                          // version 4
         ASSERT_NE(std::string("89ab").find(g[19]), std::string::npos) << g;  // variant 10xx
         ASSERT_TRUE(Guid::IsWellFormed(g));

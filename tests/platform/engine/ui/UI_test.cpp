@@ -238,6 +238,30 @@ TEST_F(UiTest, RectTransformPlacesItselfInsideItsParent) {
     Screen::height = 1080;
 }
 
+// A panel, a direct child of a canvas, traces each time it is shown or hidden; deeper objects and
+// objects outside canvases do not.
+TEST_F(UiTest, PanelsShownAndHiddenAreTraced) {
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* panel = GameObject::Create("SettingPanel");
+    panel->transform()->SetParent(canvas->transform());
+    auto* inner = GameObject::Create("Slider");
+    inner->transform()->SetParent(panel->transform());
+    auto* loose = GameObject::Create("Loose");
+    trace::StartCapture();
+    panel->SetActive(false);
+    panel->SetActive(false);  // no change, no record
+    inner->SetActive(false);
+    loose->SetActive(false);
+    panel->SetActive(true);
+    trace::StopCapture();
+    auto records = trace::Captured("ui");
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["panel"], "Canvas/SettingPanel");
+    EXPECT_EQ(records[0]["state"], "hidden");
+    EXPECT_EQ(records[1]["state"], "shown");
+}
+
 TEST_F(UiTest, EventSystemCurrentFollowsTheEnabledOne) {
     EXPECT_EQ(EventSystem::current(), nullptr);
     auto* a = Make<EventSystem>("A");

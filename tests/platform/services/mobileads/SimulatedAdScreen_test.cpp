@@ -7,6 +7,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Application.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/UI.h"
 #include "platform/services/mobileads/EventRecorder.h"
 #include "services/ServiceRegistry.h"
@@ -97,6 +99,35 @@ TEST_F(AdScreenTest, AnOpenFullScreenAdIsAnOverlayThatItsCloseButtonCloses) {
     EXPECT_EQ(r.Names(), std::vector<std::string>{"closed"});
     EXPECT_FALSE(ads->IsFullScreenAdOpen());
     EXPECT_FALSE(engine::GameObject::Find("AdOverlay"));
+}
+
+// As on a phone whose ad takes the screen: the game reads everything as released, and a finger
+// reaches only the ad (its close button, through the same touch path as any button).
+TEST_F(AdScreenTest, WhileAFullScreenAdShowsTheGameGetsNoInput) {
+    engine::Input::SetKey("w", true);
+    engine::Input::SetAxis("Vertical", 1.0f);
+    auto ad = LoadInterstitial();
+    ASSERT_TRUE(ad);
+    ad->Show();
+    engine.StepFrame();
+    ASSERT_TRUE(engine::GameObject::Find("AdOverlay"));
+    auto touch = [](engine::TouchPhase phase) {
+        engine::Touch t;
+        t.position = {static_cast<float>(engine::Screen::width) - 20, static_cast<float>(engine::Screen::height) - 20};
+        t.phase = phase;
+        engine::Input::SetTouches({t});
+    };
+    touch(engine::TouchPhase::Began);
+    EXPECT_FALSE(engine::Input::GetKey("w"));
+    EXPECT_EQ(engine::Input::GetAxis("Vertical"), 0.0f);
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+    engine.StepFrame();
+    touch(engine::TouchPhase::Ended);
+    engine.RunFrames(3);
+    EXPECT_FALSE(ads->IsFullScreenAdOpen());
+    EXPECT_FALSE(engine::GameObject::Find("AdOverlay"));
+    EXPECT_TRUE(engine::Input::GetKey("w"));  // still held: the game sees it again
+    EXPECT_EQ(engine::Input::GetAxis("Vertical"), 1.0f);
 }
 
 TEST_F(AdScreenTest, TheOverlayGoesByItselfWhenTheAdsTimeIsUp) {
