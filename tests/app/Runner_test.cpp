@@ -191,8 +191,9 @@ TEST_F(RunnerProcess, AnInstalledGameFindsItsContentBesideIt) {
     ASSERT_EQ(std::system(install.c_str()), 0) << Read(dir / "install.txt");
     ASSERT_TRUE(fs::is_regular_file(prefix / "share/citypatrol/settings/project.json"));
     // From another working folder, as a player would start it.
-    const std::string run = "cd / && " + (prefix / "bin/citypatrol").string() + " --headless --seconds 0.1 --trace " +
-                            (dir / "t.jsonl").string() + " 2> " + (dir / "err.txt").string();
+    const std::string run = "cd / && " + std::string(CITYPATROL_EMULATOR) + " " + (prefix / "bin/citypatrol").string() +
+                            " --headless --seconds 0.1 --trace " + (dir / "t.jsonl").string() + " 2> " +
+                            (dir / "err.txt").string();
     ASSERT_EQ(WEXITSTATUS(std::system(run.c_str())), 0) << Err();
     auto start = Trace("runner_start");
     ASSERT_EQ(start.size(), 1u);
