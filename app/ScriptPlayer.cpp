@@ -75,37 +75,6 @@ std::string ClosestPaths(const std::string& missing) {
     return out.empty() ? "" : " (did you mean " + out + "?)";
 }
 
-engine::GameObject* RootCanvas(engine::GameObject* g) {
-    engine::GameObject* canvas = nullptr;
-    for (; g; g = g->ParentObject())
-        if (g->GetComponent<engine::Canvas>()) canvas = g;
-    return canvas;
-}
-
-// Why a finger could not press the control now. Our content does not lay its controls out yet
-// (rectangles are left at their defaults, or missing), so the controls of one canvas overlap each
-// other; until it does, a control counts as covered only by a canvas sorted above its own, as a
-// full-screen ad is.
-std::string WhyNotTappable(const engine::Selectable& s) {
-    std::string why = engine::WhyNotPressable(s);
-    const bool geometric = why.rfind("covered by", 0) == 0 || why == "not on the screen";
-    if (!geometric) return why;
-    engine::Vector2 p{engine::Screen::width * 0.5f, engine::Screen::height * 0.5f};
-    if (auto* rt = s.gameObject()->GetComponent<engine::RectTransform>()) {
-        const engine::Rect r = rt->ScreenRect();
-        p = {std::clamp(r.x + r.width * 0.5f, 0.0f, engine::Screen::width - 1.0f),
-             std::clamp(r.y + r.height * 0.5f, 0.0f, engine::Screen::height - 1.0f)};
-    }
-    engine::GameObject* hit = engine::HitTest(p);
-    engine::GameObject* over = hit ? RootCanvas(hit) : nullptr;
-    engine::GameObject* own = RootCanvas(s.gameObject());
-    auto order = [](engine::GameObject* canvas) {
-        return canvas ? canvas->GetComponent<engine::Canvas>()->sortingOrder : 0;
-    };
-    if (over && over != own && order(over) > order(own)) return "covered by '" + over->Path() + "'";
-    return {};
-}
-
 engine::TouchPhase PhaseOf(const std::string& s) {
     if (s == "began") return engine::TouchPhase::Began;
     if (s == "moved") return engine::TouchPhase::Moved;
@@ -191,7 +160,7 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
             auto* b = g->GetComponent<engine::Button>();
             if (!b) return Fail(c, "object '" + c.target + "' has no Button to tap");
             // Only what a finger could press: the same hit test as the touch path.
-            if (std::string why = WhyNotTappable(*b); !why.empty())
+            if (std::string why = engine::WhyNotPressable(*b); !why.empty())
                 return Fail(c, "tap '" + c.target + "': " + why);
             bool ok = b->Click();
             TraceInput("tap", {{"path", c.target}, {"handled", ok}});
@@ -202,7 +171,7 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
             if (!g) return Fail(c, "no object '" + c.target + "'" + ClosestPaths(c.target));
             auto* s = g->GetComponent<engine::Slider>();
             if (!s) return Fail(c, "object '" + c.target + "' has no Slider to set");
-            if (std::string why = WhyNotTappable(*s); !why.empty())
+            if (std::string why = engine::WhyNotPressable(*s); !why.empty())
                 return Fail(c, "slider '" + c.target + "': " + why);
             bool ok = s->UserSet(static_cast<float>(c.number));
             TraceInput("slider",

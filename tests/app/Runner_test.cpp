@@ -273,12 +273,15 @@ protected:
             {"name": "Boot", "file": "Boot.json"}, {"name": "Menu", "file": "Menu.json"},
             {"name": "Far", "file": "Far.json"}, {"name": "Broken", "file": "Broken.json"},
             {"name": "Fall", "file": "Fall.json"}, {"name": "Remote", "file": "Remote.json"},
-            {"name": "Loop", "file": "Loop.json"}, {"name": "Covered", "file": "Covered.json"}]})");
+            {"name": "Loop", "file": "Loop.json"}, {"name": "Covered", "file": "Covered.json"},
+            {"name": "Paneled", "file": "Paneled.json"}]})");
         Write("scenes/Boot.json",
               R"({"objects": [{"name": "Bootstrap", "components": [{"type": "BootstrapLoader", "splashSceneName": "Menu"}]}]})");
-        Write("scenes/Menu.json", R"({"objects": [{"name": "Canvas", "children": [
-            {"name": "Play", "components": [{"type": "Button"}]},
-            {"name": "Volume", "components": [{"type": "Slider"}]},
+        Write("scenes/Menu.json", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Play", "components": [{"type": "RectTransform", "anchoredPosition": [-200, 0]},
+                {"type": "Image"}, {"type": "Button"}]},
+            {"name": "Volume", "components": [{"type": "RectTransform", "anchoredPosition": [200, 0]},
+                {"type": "Image"}, {"type": "Slider"}]},
             {"name": "Label", "components": [{"type": "Text", "text": "hello"}]},
             {"name": "Off", "active": false, "components": [{"type": "Button"}]},
             {"name": "Dim", "components": [{"type": "Button", "interactable": false}]}]}]})");
@@ -287,6 +290,12 @@ protected:
                 {"name": "Under", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]}]},
             {"name": "Ad", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                 "sizeDelta": [0, 0]}, {"type": "Canvas", "sortingOrder": 30000}, {"type": "Image"}]}]})");
+        // A panel drawn after a button in the same canvas covers it.
+        Write("scenes/Paneled.json", R"({"objects": [
+            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+                {"name": "Under", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button"}]},
+                {"name": "Panel", "components": [{"type": "RectTransform", "sizeDelta": [400, 400]},
+                    {"type": "Image"}]}]}]})");
         Write("scenes/Far.json", R"({"objects": []})");
         Write("scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})");
         Write("scenes/Fall.json", R"({"objects": [{"name": "Ball", "position": [0, 100, 0], "components": [
@@ -340,7 +349,7 @@ TEST_F(RunnerFixture, CheckReportsEveryBrokenSceneAndPrefab) {
         EXPECT_NE(err.find(broken), std::string::npos) << broken << "\n" << err;
     for (const char* fine : {"scene 'Menu'", "scene 'Far'", "scene 'Fall'"})
         EXPECT_EQ(err.find(fine), std::string::npos) << fine << "\n" << err;
-    EXPECT_NE(err.find("--check: 10 scenes and prefabs, 4 broken"), std::string::npos) << err;
+    EXPECT_NE(err.find("--check: 11 scenes and prefabs, 4 broken"), std::string::npos) << err;
     // The shipped content builds whole.
     EXPECT_EQ(Run("--check"), 0) << Err();
 }
@@ -359,6 +368,8 @@ TEST_F(RunnerFixture, ScriptLinesThatCannotBeCarriedOut) {
         {"wait-scene Menu 1\ntap Canvas/Off\n", 3, "s.txt:2: tap 'Canvas/Off': 'Canvas/Off' is inactive"},
         {"wait-scene Menu 1\ntap Canvas/Dim\n", 3, "s.txt:2: tap 'Canvas/Dim': not interactable"},
         {"load Covered\nwait-scene Covered 1\ntap Canvas/Under\n", 3, "s.txt:3: tap 'Canvas/Under': covered by 'Ad'"},
+        {"load Paneled\nwait-scene Paneled 1\ntap Canvas/Under\n", 3,
+         "s.txt:3: tap 'Canvas/Under': covered by 'Canvas/Panel'"},
         {"wait-scene Far 0.5\n", 3, "s.txt:1: wait-scene: scene 'Far' not loaded after 0.5 s (active scene: 'Menu')"},
         {"dump /no-such-folder/d.json\n", 3, "s.txt:1: dump: cannot write '/no-such-folder/d.json': "
                                                             "No such file or directory"},
