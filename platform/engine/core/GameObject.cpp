@@ -45,8 +45,10 @@ void GameObject::SetActive(bool value) {
     bool parentActive = !transform_->parent() || transform_->parent()->gameObject()->activeInHierarchy();
     activeSelf_ = value;
     if (!parentActive || Engine::Current().constructing() || IsDestroyRequested()) return;
-    // A panel (a direct child of a canvas) shown or hidden is part of the game's story.
-    if (GameObject* parent = ParentObject(); parent && parent->GetComponent<Canvas>())
+    // A panel (a direct child of a canvas, or an object marked as a screen) shown or hidden is part
+    // of the game's story.
+    const GameObject* parent = ParentObject();
+    if ((parent && parent->GetComponent<Canvas>()) || GetComponent<UIScreen>())
         trace::Emit("ui", {{"panel", Path()}, {"state", value ? "shown" : "hidden"}});
     Engine::Current().OnActiveChanged(this, value);
 }

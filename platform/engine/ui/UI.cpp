@@ -38,6 +38,9 @@ Rect RectTransform::ScreenRect() const {
 void Canvas::Reflect(TypeBuilder<Canvas>& t) { t.Field("sortingOrder", &Canvas::sortingOrder); }
 ENGINE_REGISTER_COMPONENT(Canvas);
 
+void UIScreen::Reflect(TypeBuilder<UIScreen>&) {}
+ENGINE_REGISTER_COMPONENT(UIScreen);
+
 void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) {
     t.Field("alpha", &CanvasGroup::alpha)
         .Field("interactable", &CanvasGroup::interactable)

@@ -30,6 +30,12 @@ public:
     int sortingOrder = 0;
 };
 
+// Marks its object as a screen of the UI: showing or hiding it is traced as a panel's is, wherever
+// it sits under its canvas.
+class UIScreen final : public Component {
+    ENGINE_COMPONENT(UIScreen)
+};
+
 class CanvasGroup final : public Component {
     ENGINE_COMPONENT(CanvasGroup)
 public:

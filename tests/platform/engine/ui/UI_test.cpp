@@ -262,6 +262,35 @@ TEST_F(UiTest, PanelsShownAndHiddenAreTraced) {
     EXPECT_EQ(records[1]["state"], "shown");
 }
 
+// An object marked as a screen traces like a panel at any depth; while an ancestor is hidden its
+// own switches show nothing and write nothing.
+TEST_F(UiTest, MarkedScreensShownAndHiddenAreTraced) {
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* phone = GameObject::Create("Phone");
+    phone->transform()->SetParent(canvas->transform());
+    auto* screen = GameObject::Create("CarScreen");
+    screen->transform()->SetParent(phone->transform());
+    screen->AddComponent<UIScreen>();
+    auto* unmarked = GameObject::Create("StatusBar");
+    unmarked->transform()->SetParent(phone->transform());
+    trace::StartCapture();
+    screen->SetActive(false);
+    unmarked->SetActive(false);
+    phone->SetActive(false);
+    screen->SetActive(true);  // under the hidden phone
+    phone->SetActive(true);
+    screen->SetActive(false);
+    trace::StopCapture();
+    std::vector<std::pair<std::string, std::string>> got;
+    for (auto& r : trace::Captured("ui")) got.emplace_back(r["panel"].get<std::string>(), r["state"].get<std::string>());
+    const std::vector<std::pair<std::string, std::string>> want{{"Canvas/Phone/CarScreen", "hidden"},
+                                                                {"Canvas/Phone", "hidden"},
+                                                                {"Canvas/Phone", "shown"},
+                                                                {"Canvas/Phone/CarScreen", "hidden"}};
+    EXPECT_EQ(got, want);
+}
+
 TEST_F(UiTest, EventSystemCurrentFollowsTheEnabledOne) {
     EXPECT_EQ(EventSystem::current(), nullptr);
     auto* a = Make<EventSystem>("A");
