@@ -152,6 +152,28 @@ std::map<int, Ref<Selectable>>& Pressed() {
 }
 StaticReset g_resetPressed([] { Pressed().clear(); });
 
+// Per finger, the control whose pointer handlers heard it go down.
+std::map<int, Ref<Selectable>>& PointerDowns() {
+    static std::map<int, Ref<Selectable>> downs;
+    return downs;
+}
+StaticReset g_resetPointerDowns([] { PointerDowns().clear(); });
+
+// The enabled pointer handlers on the control's object, called in component order.
+void NotifyPointer(Selectable* s, bool down) {
+    if (!s) return;
+    GameObject* go = s->gameObject();
+    std::vector<Ref<Component>> handlers;
+    for (const auto& c : go->components())
+        if (dynamic_cast<PointerHandler*>(c.get())) handlers.emplace_back(c.get());
+    for (const Ref<Component>& r : handlers) {
+        Component* c = r.get();
+        if (!c || !c->enabled()) continue;
+        auto* h = dynamic_cast<PointerHandler*>(c);
+        CallListenerGuarded(go, [h, down] { down ? h->OnPointerDown() : h->OnPointerUp(); });
+    }
+}
+
 void Press(Selectable* s) {
     if (auto* b = dynamic_cast<Button*>(s))
         b->Click();
@@ -165,8 +187,26 @@ void ProcessTouches() {
     auto& pressed = Pressed();
     for (const Touch& t : Input::RawTouches()) {
         if (t.phase == TouchPhase::Began) {
-            pressed[t.fingerId].reset(PressTarget(HitTest(t.position)));
+            // A finger that begins again without having ended lets go of what it held first.
+            if (auto d = PointerDowns().find(t.fingerId); d != PointerDowns().end()) {
+                Ref<Selectable> heard = d->second;
+                PointerDowns().erase(d);
+                NotifyPointer(heard.get(), false);
+            }
+            Selectable* s = PressTarget(HitTest(t.position));
+            pressed[t.fingerId].reset(s);
+            if (s && s->IsInteractable()) {
+                PointerDowns()[t.fingerId].reset(s);
+                NotifyPointer(s, true);
+            }
         } else if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            // Up goes where down went, even to a control that has since become unusable, so that
+            // nothing is left looking pressed.
+            if (auto d = PointerDowns().find(t.fingerId); d != PointerDowns().end()) {
+                Ref<Selectable> heard = d->second;
+                PointerDowns().erase(d);
+                NotifyPointer(heard.get(), false);
+            }
             auto it = pressed.find(t.fingerId);
             if (it == pressed.end()) continue;
             Selectable* down = it->second.get();

@@ -33,7 +33,8 @@ std::optional<Vector2> PressPoint(const Selectable& s);
 std::string WhyNotPressable(const Selectable& s);
 
 // The touch path: a touch that begins and ends on the same control presses it (a Button clicks,
-// a Toggle flips). Called by the engine once a frame, before Update.
+// a Toggle flips). The pointer handlers on a usable control's object hear the touch go down on it
+// and, later, end. Called by the engine once a frame, before Update.
 void ProcessTouches();
 
 }  // namespace engine

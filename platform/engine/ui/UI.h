@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/content/Binding.h"
-#include "engine/math/Color.h"
-#include "engine/core/Component.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
 #include "engine/math/Geometry.h"
 #include "engine/math/Vector.h"
 
@@ -66,6 +66,18 @@ class Text final : public Graphic {
 public:
     std::string text;
     int fontSize = 14;
+};
+
+// A component that hears fingers on the control of its own object: down when a touch begins on the
+// control, up when that touch ends or is cancelled, wherever the finger is by then. The touch path
+// calls it with the hit test's answer; components take it on beside their Component base.
+class PointerHandler {
+public:
+    virtual void OnPointerDown() {}
+    virtual void OnPointerUp() {}
+
+protected:
+    ~PointerHandler() = default;
 };
 
 class Selectable : public Component {

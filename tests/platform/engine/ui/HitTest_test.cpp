@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -200,6 +202,70 @@ TEST_F(HitTestTest, TouchThatBeginsAndEndsOnAButtonPressesIt) {
     button->interactable = false;
     tap({50, 50}, {50, 50});
     EXPECT_EQ(clicks, 1);
+}
+
+// Hears the fingers on its object's control, writing them into a shared log.
+class PointerLog final : public Component, public PointerHandler {
+    ENGINE_COMPONENT(PointerLog)
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnPointerDown() override { log->push_back(gameObject()->name() + " down"); }
+    void OnPointerUp() override { log->push_back(gameObject()->name() + " up"); }
+};
+void PointerLog::Reflect(TypeBuilder<PointerLog>&) {}
+ENGINE_REGISTER_COMPONENT(PointerLog);
+
+// Handlers on a control's object hear its touch go down and end, from the same hit test that
+// presses it: up wherever the finger lifts, nothing for a covered or unusable control.
+TEST_F(HitTestTest, PointerHandlersHearTheirControlsTouches) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Vector2, TouchPhase>> touches;
+        std::vector<std::string> want;
+        int clicks;
+    };
+    const std::vector<Case> cases{
+        {"tap",
+         {{{50, 50}, TouchPhase::Began}, {{50, 50}, TouchPhase::Ended}},
+         {"Button down", "Button up"},
+         1},
+        {"slid off",
+         {{{50, 50}, TouchPhase::Began}, {{700, 400}, TouchPhase::Ended}},
+         {"Button down", "Button up"},
+         0},
+        {"cancelled",
+         {{{50, 50}, TouchPhase::Began}, {{50, 50}, TouchPhase::Canceled}},
+         {"Button down", "Button up"},
+         0},
+        {"held", {{{50, 50}, TouchPhase::Began}, {{60, 60}, TouchPhase::Moved}}, {"Button down"}, 0},
+        {"covered", {{{250, 50}, TouchPhase::Began}, {{250, 50}, TouchPhase::Ended}}, {}, 0},
+        {"unusable", {{{450, 50}, TouchPhase::Began}, {{450, 50}, TouchPhase::Ended}}, {}, 0},
+        {"begun again",
+         {{{50, 50}, TouchPhase::Began}, {{50, 50}, TouchPhase::Began}},
+         {"Button down", "Button up", "Button down"},
+         0},
+    };
+    int finger = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++finger;
+        std::vector<std::string> log;
+        int clicks = 0;
+        GameObject* canvas = MakeCanvas("Canvas", 0);
+        GameObject* button = MakeButton("Button", canvas, {0, 0, 300, 100}, &clicks)->gameObject();
+        button->AddComponent<PointerLog>()->log = &log;
+        MakeBox("Cover", canvas, {200, 0, 100, 100});
+        Button* off = MakeButton("Off", canvas, {400, 0, 100, 100}, &clicks);
+        off->interactable = false;
+        off->gameObject()->AddComponent<PointerLog>()->log = &log;
+        for (auto [p, phase] : c.touches) {
+            Touch(p, phase, finger);
+            engine.StepFrame();
+        }
+        EXPECT_EQ(log, c.want);
+        EXPECT_EQ(clicks, c.clicks);
+        engine.DestroyImmediate(canvas);
+    }
 }
 
 }  // namespace
