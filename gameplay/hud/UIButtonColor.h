@@ -1,5 +1,6 @@
 #pragma once
 // Button tints: pressed while held (UIButtonColor), or flipped by each press (UIButtonColorToggle).
+// They hear the fingers on their object's control through the touch path.
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
@@ -7,7 +8,7 @@
 
 namespace game {
 
-class UIButtonColor final : public engine::Component {
+class UIButtonColor final : public engine::Component, public engine::PointerHandler {
     ENGINE_COMPONENT(UIButtonColor)
 public:
     engine::Color releasedColor{1, 1, 1, 1};
@@ -15,11 +16,11 @@ public:
     engine::Ref<engine::Image> targetImage;
 
     void Awake() override;
-    void OnPointerDown();
-    void OnPointerUp();
+    void OnPointerDown() override;
+    void OnPointerUp() override;
 };
 
-class UIButtonColorToggle final : public engine::Component {
+class UIButtonColorToggle final : public engine::Component, public engine::PointerHandler {
     ENGINE_COMPONENT(UIButtonColorToggle)
 public:
     engine::Color releasedColor{1, 1, 1, 1};
@@ -28,7 +29,7 @@ public:
     bool IsPressed = false;
 
     void Awake() override;
-    void OnPointerDown();
+    void OnPointerDown() override;
 };
 
 }  // namespace game
