@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/content/Content.h"
 #include "engine/core/DeviceClock.h"
+#include "engine/core/Trace.h"
+#include "engine/ui/Input.h"
 #include "engine/ui/UI.h"
 #include "gameplay/GameplayScene.h"
 #include "gameplay/hud/MobileManager.h"
@@ -188,6 +195,124 @@ TEST_F(SceneTest, TheTintsFollowThePressAndTheToggleFlipsOnEachPress) {
     EXPECT_EQ(toggle->targetImage->color, pressed);
     bare->OnPointerDown();
     EXPECT_FALSE(bare->IsPressed);
+}
+
+// ---------------------------------------------------------------- the phone as content writes it
+
+// The city's phone in small: the HUD's phone button, the phone with two marked screens and its
+// home button, each tinted while a finger is on it, and a tint toggle.
+const char* kPhoneScene = R"({"objects": [
+  {"name": "Canvas", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+     {"type": "Canvas"}], "children": [
+    {"name": "PhoneButton", "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [0, 0], "sizeDelta": [100, 100]},
+       {"type": "Image", "color": [0.2, 0.4, 0.8, 1]},
+       {"type": "UIButtonColor", "releasedColor": [0.2, 0.4, 0.8, 1], "pressedColor": [0.1, 0.2, 0.4, 1]},
+       {"type": "ObjectSwitch", "target": "Canvas/Phone"},
+       {"type": "Button", "onClick": [{"target": "Canvas/PhoneButton", "method": "Show"}]}]},
+    {"name": "Toggle", "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [0, 200], "sizeDelta": [100, 100]},
+       {"type": "Image"}, {"type": "UIButtonColorToggle"}, {"type": "Button"}]},
+    {"name": "Phone", "components": [
+       {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [500, 0], "sizeDelta": [400, 600]},
+       {"type": "MobileManager", "m_ParentScreen": "Canvas/Phone", "m_MainScreen": "Canvas/Phone/MainScreen",
+        "m_CarScreen": "Canvas/Phone/CarScreen", "m_HomeBtn": "Canvas/Phone/HomeBtn"}], "children": [
+      {"name": "MainScreen", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+         {"type": "UIScreen"}], "children": [
+        {"name": "CarsButton", "components": [
+           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [0, 300], "sizeDelta": [400, 100]},
+           {"type": "Image"}, {"type": "Button", "onClick": [{"target": "Canvas/Phone", "method": "ShowCarsScreen"}]}]}]},
+      {"name": "CarScreen", "active": false, "components": [
+         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "UIScreen"}]},
+      {"name": "HomeBtn", "components": [
+         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [0, 0], "sizeDelta": [400, 100]},
+         {"type": "Image"}, {"type": "UIButtonColor"}, {"type": "Button"}]}]}]}
+]})";
+
+class PhoneContentTest : public SceneTest {
+protected:
+    void SetUp() override {
+        Load([] {
+            std::string error;
+            ASSERT_TRUE(
+                engine::Content::BuildScene(nlohmann::json::parse(kPhoneScene), "scenes/test.json", &error))
+                << error;
+        });
+        engine_.StepFrame();
+    }
+    GameObject* Find(const char* path) { return engine_.activeScene()->FindPath(path); }
+    engine::Color Tint(const char* path) { return Find(path)->GetComponent<engine::Image>()->color; }
+    // One frame with finger 0 at the screen point in that phase.
+    void Touch(engine::Vector2 p, engine::TouchPhase phase) {
+        engine::Touch t;
+        t.fingerId = 0;
+        t.position = p;
+        t.phase = phase;
+        engine::Input::SetTouches({t});
+        engine_.StepFrame();
+    }
+    // Put down, one frame, then lifted there, one frame.
+    void Tap(engine::Vector2 p) {
+        Touch(p, engine::TouchPhase::Began);
+        Touch(p, engine::TouchPhase::Ended);
+    }
+};
+
+TEST_F(PhoneContentTest, ATintShowsWhileAFingerIsOnItsButtonAndTheToggleFlipsOnEachPress) {
+    const Color blue{0.2f, 0.4f, 0.8f, 1}, darkBlue{0.1f, 0.2f, 0.4f, 1};
+    const Color pressed{0.5f, 0.5f, 0.5f, 1}, released{1, 1, 1, 1};
+    EXPECT_EQ(Tint("Canvas/PhoneButton"), blue);
+    Touch({50, 50}, engine::TouchPhase::Began);
+    EXPECT_EQ(Tint("Canvas/PhoneButton"), darkBlue);
+    Touch({60, 60}, engine::TouchPhase::Moved);
+    EXPECT_EQ(Tint("Canvas/PhoneButton"), darkBlue);
+    Touch({300, 300}, engine::TouchPhase::Ended);  // lifted off the button: no click, tint released
+    EXPECT_EQ(Tint("Canvas/PhoneButton"), blue);
+
+    Touch({550, 50}, engine::TouchPhase::Began);  // the home button, under its own tint
+    EXPECT_EQ(Tint("Canvas/Phone/HomeBtn"), pressed);
+    Touch({550, 50}, engine::TouchPhase::Ended);
+    EXPECT_EQ(Tint("Canvas/Phone/HomeBtn"), released);
+
+    auto* toggle = Find("Canvas/Toggle")->GetComponent<game::UIButtonColorToggle>();
+    Touch({50, 250}, engine::TouchPhase::Began);
+    EXPECT_TRUE(toggle->IsPressed);
+    EXPECT_EQ(Tint("Canvas/Toggle"), pressed);
+    Touch({50, 250}, engine::TouchPhase::Ended);  // lifting changes nothing
+    EXPECT_EQ(Tint("Canvas/Toggle"), pressed);
+    Tap({50, 250});
+    Tap({50, 250});
+    EXPECT_TRUE(toggle->IsPressed);
+    EXPECT_EQ(Tint("Canvas/Toggle"), pressed);
+    Tap({50, 250});
+    EXPECT_FALSE(toggle->IsPressed);
+    EXPECT_EQ(Tint("Canvas/Toggle"), released);
+}
+
+// Closed with Home, the phone button opens it again on its home screen; the phone and its marked
+// screens write their showing and hiding into the trace.
+TEST_F(PhoneContentTest, ThePhoneButtonReopensThePhoneAfterHome) {
+    engine::trace::StartCapture();
+    Tap({550, 350});  // CarsButton
+    EXPECT_TRUE(Find("Canvas/Phone/CarScreen")->activeSelf());
+    Tap({550, 50});  // Home
+    EXPECT_FALSE(Find("Canvas/Phone")->activeSelf());
+    Tap({50, 50});  // PhoneButton
+    engine::trace::StopCapture();
+    EXPECT_TRUE(Find("Canvas/Phone")->activeInHierarchy());
+    EXPECT_TRUE(Find("Canvas/Phone/MainScreen")->activeInHierarchy());
+    EXPECT_FALSE(Find("Canvas/Phone/CarScreen")->activeSelf());
+
+    std::vector<std::pair<std::string, std::string>> got;
+    for (auto& r : engine::trace::Captured("ui"))
+        got.emplace_back(r["panel"].get<std::string>(), r["state"].get<std::string>());
+    // Home shows the home screen while the phone is already hidden: nothing shows, nothing is written.
+    const std::vector<std::pair<std::string, std::string>> want{{"Canvas/Phone/MainScreen", "hidden"},
+                                                                {"Canvas/Phone/CarScreen", "shown"},
+                                                                {"Canvas/Phone/CarScreen", "hidden"},
+                                                                {"Canvas/Phone", "hidden"},
+                                                                {"Canvas/Phone", "shown"}};
+    EXPECT_EQ(got, want);
 }
 
 }  // namespace
