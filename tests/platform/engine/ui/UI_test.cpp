@@ -283,7 +283,8 @@ TEST_F(UiTest, MarkedScreensShownAndHiddenAreTraced) {
     screen->SetActive(false);
     trace::StopCapture();
     std::vector<std::pair<std::string, std::string>> got;
-    for (auto& r : trace::Captured("ui")) got.emplace_back(r["panel"].get<std::string>(), r["state"].get<std::string>());
+    for (auto& r : trace::Captured("ui"))
+        got.emplace_back(r["panel"].get<std::string>(), r["state"].get<std::string>());
     const std::vector<std::pair<std::string, std::string>> want{{"Canvas/Phone/CarScreen", "hidden"},
                                                                 {"Canvas/Phone", "hidden"},
                                                                 {"Canvas/Phone", "shown"},
