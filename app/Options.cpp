@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "EditDistance.h"
 #include "Script.h"
 #include "engine/core/Application.h"
 #include "services/consent/SimulatedConsentScreen.h"
@@ -92,21 +93,6 @@ std::string Footer() {
            "    quit\n";
 }
 
-size_t Distance(const std::string& a, const std::string& b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diag = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diag = up;
-        }
-    }
-    return row[b.size()];
-}
-
 // " (did you mean '--seconds'?)" for the first unknown flag, when one is close.
 std::string ClosestFlag(const CLI::App& cli, const std::vector<std::string>& extras) {
     for (const std::string& extra : extras) {
@@ -117,7 +103,7 @@ std::string ClosestFlag(const CLI::App& cli, const std::vector<std::string>& ext
         size_t bestD = std::max<size_t>(3, name.size() / 2) + 1;
         for (const CLI::Option* opt : cli.get_options())
             for (const std::string& l : opt->get_lnames())
-                if (size_t d = Distance(name, l); d < bestD) {
+                if (size_t d = EditDistance(name, l); d < bestD) {
                     bestD = d;
                     best = l;
                 }

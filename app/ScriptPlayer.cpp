@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "EditDistance.h"
 #include "FrameDriver.h"
 #include "SceneWatch.h"
 #include "ServiceStandIns.h"
@@ -32,21 +33,6 @@ engine::GameObject* FindAnywhere(const std::string& path) {
     for (engine::Scene* s : engine::Engine::Current().loadedScenes())
         if (auto* g = s->FindPath(p)) return g;
     return nullptr;
-}
-
-size_t EditDistance(const std::string& a, const std::string& b) {
-    std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (size_t i = 1; i <= a.size(); ++i) {
-        size_t diag = row[0];
-        row[0] = i;
-        for (size_t j = 1; j <= b.size(); ++j) {
-            size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diag = up;
-        }
-    }
-    return row[b.size()];
 }
 
 // The paths closest to one that is missing, for "did you mean"; the same last name counts most.
