@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CityBlock.h"
+#include "Timing.h"
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Engine.h"
@@ -28,8 +29,10 @@
 
 namespace {
 
+using bench::Median;
+using bench::Micros;
+
 using namespace engine;
-using Clock = std::chrono::steady_clock;
 
 // Steers its car's front wheels along a slow sine; the rear ones keep driving.
 class Driver final : public Component {
@@ -84,19 +87,6 @@ struct SteppedSdk {
         worker.PostAfter(std::chrono::milliseconds(100), [this] { Beat(); });
     }
 };
-
-template <class F>
-double Micros(F&& f) {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
-}
 
 void BM_CityFrame(benchmark::State& state) {
     Engine::Options options;

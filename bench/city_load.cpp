@@ -12,16 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "Timing.h"
+
 namespace {
+
+using bench::Median;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
-}
 
 void BM_CityLoad(benchmark::State& state) {
     const fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "citypatrol";

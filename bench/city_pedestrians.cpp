@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Timing.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -25,22 +26,11 @@
 
 namespace {
 
+using bench::Median;
+using bench::Micros;
+
 using namespace engine;
-using Clock = std::chrono::steady_clock;
 using game::PedestrianSystem::Pedestrian;
-
-template <class F>
-double Micros(F&& f) {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
-}
 
 void BM_CityPedestrians(benchmark::State& state) {
     Content::SetRoot(CITYPATROL_CONTENT_DIR);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Timing.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +29,8 @@
 #include "physics/WheelCollider.h"
 
 namespace {
+
+using bench::Median;
 
 using namespace engine;
 using Json = nlohmann::json;
@@ -147,13 +150,6 @@ City Build(const Json& scene) {
         break;
     }
     return city;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
 }
 
 void BM_CityScale(benchmark::State& state) {

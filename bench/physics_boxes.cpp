@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "Timing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -27,6 +28,8 @@
 #include "physics/Rigidbody.h"
 
 namespace {
+
+using bench::Median;
 
 using Clock = std::chrono::steady_clock;
 
@@ -132,12 +135,6 @@ double TimeSteps(World& world, int warmup, int steps) {
     const auto start = Clock::now();
     for (int i = 0; i < steps; ++i) world.Step();
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / steps;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
 }
 
 void RunRounds(benchmark::State& state, float height, int warmup, int steps) {

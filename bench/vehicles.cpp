@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "CityBlock.h"
+#include "Timing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/models/Mesh.h"
@@ -29,15 +30,10 @@
 
 namespace {
 
+using bench::Median;
+
 using namespace engine;
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
-}
 
 // The bike as the city builds it: a body, two axles with their wheel models, ridden on the touch controls.
 game::BikeControl* Bike(Vector3 position) {
