@@ -183,6 +183,26 @@ SCRIPTS = {
 }
 
 
+def play(exe, content, script, work):
+    """Runs the script headless on a fresh data folder in `work`, as its first line says; returns the
+    finished process (stderr captured) and the trace's records."""
+    script = os.path.abspath(script)
+    trace = os.path.join(work, "trace.jsonl")
+    args = [os.path.abspath(exe), "--headless", "--data-dir", os.path.join(work, "data"),
+            "--content", os.path.abspath(content), "--script", script, "--trace", trace]
+    flags = first_line_flags(script)
+    if "--scene" in flags:
+        args += ["--scene", flags["--scene"]]
+    if "--remote-config" in flags:
+        args += ["--remote-config", os.path.join(os.path.dirname(script), flags["--remote-config"])]
+    proc = subprocess.run(args, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    records = []
+    if proc.returncode == 0:
+        with open(trace) as f:
+            records = [json.loads(line) for line in f if line.strip()]
+    return proc, records
+
+
 def first_line_flags(script):
     with open(script) as f:
         words = shlex.split(f.readline().lstrip("#"))
@@ -260,26 +280,16 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         data = os.path.join(work, "data")
         store = os.path.join(data, "prefs.sqlite")
-        base = [os.path.abspath(a.exe), "--headless", "--data-dir", data, "--content", os.path.abspath(a.content)]
         with open(script) as f:
             lines = [line.split() for line in f]
         for key in spec.unlocked:
             check(["save", key, UNLOCKED] in lines, "the script saves %s %s itself" % (key, UNLOCKED))
         if spec.coins is not None:
             check(["save", "Coins", str(spec.coins)] in lines, "the script saves Coins %d itself" % spec.coins)
-        trace = os.path.join(work, "trace.jsonl")
-        args = base + ["--script", script, "--trace", trace]
-        flags = first_line_flags(script)
-        if "--scene" in flags:
-            args += ["--scene", flags["--scene"]]
-        if "--remote-config" in flags:
-            args += ["--remote-config", os.path.join(os.path.dirname(script), flags["--remote-config"])]
-        proc = subprocess.run(args, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        proc, records = play(a.exe, a.content, script, work)
         if proc.returncode != 0:
             print("FAIL %s: exit %d: %s" % (name, proc.returncode, proc.stderr.strip()))
             return 1
-        with open(trace) as f:
-            records = [json.loads(line) for line in f if line.strip()]
         for dump, path, field, expected in spec.dumps:
             with open(os.path.join(work, dump)) as f:
                 obj = find_object(json.load(f), path)

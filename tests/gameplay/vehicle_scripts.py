@@ -12,12 +12,11 @@ import argparse
 import json
 import math
 import os
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app"))
-from gameplay_scripts import find_object, first_line_flags  # noqa: E402
+from gameplay_scripts import find_object, play  # noqa: E402
 
 
 def component(obj, kind):
@@ -111,22 +110,13 @@ def main():
         failed += not ok
 
     with tempfile.TemporaryDirectory() as work:
-        data = os.path.join(work, "data")
-        base = [os.path.abspath(a.exe), "--headless", "--data-dir", data, "--content", os.path.abspath(a.content)]
         with open(a.script) as f:
             check(["save", vehicle, "IsUnlocked"] in [line.split() for line in f],
                   "the script saves %s IsUnlocked itself" % vehicle)
-        trace = os.path.join(work, "trace.jsonl")
-        args = base + ["--script", os.path.abspath(a.script), "--trace", trace]
-        flags = first_line_flags(a.script)
-        if "--scene" in flags:
-            args += ["--scene", flags["--scene"]]
-        proc = subprocess.run(args, cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        proc, records = play(a.exe, a.content, a.script, work)
         if proc.returncode != 0:
             print("FAIL %s: exit %d: %s" % (name, proc.returncode, proc.stderr.strip()[-2000:]))
             return 1
-        with open(trace) as f:
-            records = [json.loads(line) for line in f if line.strip()]
         dumps = {}
         for file in os.listdir(work):
             if file.endswith(".json"):
