@@ -122,12 +122,25 @@ bool PoseIn(const Transform* ancestor, const Transform* t, Vector3 local, Vector
     return true;
 }
 
-// Every component that hears about a contact of collider r: those on its object and on its body's object.
-void Receivers(const Collider* r, const Rigidbody* body, std::vector<Ref<Component>>& out) {
+constexpr std::uint8_t ContactBit(ContactEventType type) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(type));
+}
+static_assert(ContactBit(ContactEventType::TriggerEnter) == Component::kTriggerEnterBit &&
+              ContactBit(ContactEventType::TriggerStay) == Component::kTriggerStayBit &&
+              ContactBit(ContactEventType::TriggerExit) == Component::kTriggerExitBit &&
+              ContactBit(ContactEventType::CollisionEnter) == Component::kCollisionEnterBit &&
+              ContactBit(ContactEventType::CollisionStay) == Component::kCollisionStayBit &&
+              ContactBit(ContactEventType::CollisionExit) == Component::kCollisionExitBit);
+
+// Every component that hears about a contact of collider r: those on its object and on its body's object
+// that implement the callback (the others' base version would do nothing).
+void Receivers(const Collider* r, const Rigidbody* body, ContactEventType type,
+               std::vector<Ref<Component>>& out) {
     out.clear();
-    for (auto& c : r->gameObject()->components()) out.emplace_back(c.get());
-    if (body && body->gameObject() != r->gameObject())
-        for (auto& c : body->gameObject()->components()) out.emplace_back(c.get());
+    const std::uint8_t bit = ContactBit(type);
+    auto add = [&out](Component* c) { out.emplace_back(c); };
+    r->gameObject()->EachContactListener(bit, add);
+    if (body && body->gameObject() != r->gameObject()) body->gameObject()->EachContactListener(bit, add);
 }
 
 }  // namespace
@@ -633,7 +646,8 @@ void PhysicsSystem::Deliver() {
         Collider* me = ColliderOf(self);
         Collider* other = ColliderOf(otherId);
         if (!me || !other) return;
-        Receivers(me, me->attachedRigidbody(), receivers);
+        Receivers(me, me->attachedRigidbody(), type, receivers);
+        if (receivers.empty()) return;
         Ref<Collider> otherRef(other);
         for (auto& r : receivers) {
             Component* c = r.get();
@@ -651,6 +665,8 @@ void PhysicsSystem::Deliver() {
         Collider* me = ColliderOf(asA ? e.colliderA : e.colliderB);
         Collider* other = ColliderOf(asA ? e.colliderB : e.colliderA);
         if (!me || !other) return;
+        Receivers(me, me->attachedRigidbody(), e.type, receivers);
+        if (receivers.empty()) return;
         const float sign = asA ? 1.0f : -1.0f;
         Collision col;
         col.collider = other;
@@ -665,7 +681,6 @@ void PhysicsSystem::Deliver() {
             p.normal = p.normal * sign;
             col.contacts.push_back(p);
         }
-        Receivers(me, me->attachedRigidbody(), receivers);
         Ref<Collider> otherRef(other);
         for (auto& r : receivers) {
             Component* c = r.get();
