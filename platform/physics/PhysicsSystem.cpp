@@ -176,7 +176,8 @@ PhysicsSystem::~PhysicsSystem() {
     // Components outliving the system (engine teardown) must not reach back into it.
     for (Rigidbody* rb : bodies_) rb->id_ = kInvalidId, rb->slot_ = SIZE_MAX;
     for (Collider* c : colliders_) c->id_ = kInvalidId, c->body_ = nullptr, c->slot_ = SIZE_MAX;
-    for (WheelCollider* w : wheels_) w->id_ = kInvalidId, w->body_ = nullptr, w->slot_ = SIZE_MAX;
+    for (WheelCollider* w : wheels_)
+        w->id_ = kInvalidId, w->body_ = nullptr, w->slot_ = SIZE_MAX, w->handed_ = false;
 }
 
 PhysicsSystem* PhysicsSystem::Find(Engine& engine) { return engine.GetSystem<PhysicsSystem>(); }
@@ -269,7 +270,7 @@ void PhysicsSystem::RemoveRigidbody(Rigidbody* rb) {
     for (Collider* c : colliders_)
         if (c->body_ == rb) orphans.push_back(c);
     for (WheelCollider* w : wheels_)
-        if (w->body_ == rb) w->id_ = kInvalidId, w->body_ = nullptr;
+        if (w->body_ == rb) w->id_ = kInvalidId, w->body_ = nullptr, w->handed_ = false;
     // The backend takes the body's colliders and wheels with it, without exit events.
     world_.DestroyBody(rb->id_);
     Map(bodyById_, rb->id_, static_cast<Rigidbody*>(nullptr));
@@ -536,6 +537,7 @@ void PhysicsSystem::DropWheel(WheelCollider* w) {
     if (w->id_ != kInvalidId) world_.DestroyWheel(w->id_);
     w->id_ = kInvalidId;
     w->body_ = nullptr;
+    w->handed_ = false;
 }
 
 namespace {
@@ -558,6 +560,7 @@ WheelDesc DescribeWheel(const WheelCollider* w, const Rigidbody* rb) {
 
 void PhysicsSystem::AttachWheel(WheelCollider* w) {
     if (w->id_ != kInvalidId) return;
+    w->handed_ = false;  // a new wheel in the world holds nothing handed over before
     Rigidbody* rb = NearestBody(w);
     if (!rb) return;  // waits for a body; retried every step
     w->id_ = world_.CreateWheel(rb->id_, DescribeWheel(w, rb));
@@ -568,7 +571,16 @@ void PhysicsSystem::AttachWheel(WheelCollider* w) {
     world_.SetSteerAngle(w->id_, w->steerAngle);
 }
 
-void PhysicsSystem::SyncWheel(WheelCollider* w) {
+void PhysicsSystem::SyncWheel(WheelCollider* w, bool sceneUnchanged) {
+    const std::byte* fields = reinterpret_cast<const std::byte*>(&w->center);
+    if (skipUnchangedWheels_ && w->handed_ && SameBytes(fields, w->handedFields_.data(), WheelCollider::kFieldBytes)) {
+        if (sceneUnchanged) return;
+        const GameObject* go = w->gameObject();
+        if (go->transform()->changeVersion() == w->describedVersion_ &&
+            w->body_->transform()->changeVersion() == w->describedBodyVersion_ && go->layer() == w->described_.layer)
+            return;
+    }
+    w->handed_ = false;
     if (w->id_ == kInvalidId) {
         AttachWheel(w);
         if (w->id_ == kInvalidId) return;
@@ -607,6 +619,13 @@ void PhysicsSystem::SyncWheel(WheelCollider* w) {
     world_.SetMotorTorque(w->id_, w->motorTorque);
     world_.SetBrakeTorque(w->id_, w->brakeTorque);
     world_.SetSteerAngle(w->id_, w->steerAngle);
+    // The world now holds what the fields say; with no NaN anywhere, handing the same bits over again
+    // would store the same values and wake nothing.
+    if (!SameWheel(d, d) || w->motorTorque != w->motorTorque || w->brakeTorque != w->brakeTorque ||
+        w->steerAngle != w->steerAngle)
+        return;
+    w->handed_ = true;
+    std::memcpy(w->handedFields_.data(), fields, WheelCollider::kFieldBytes);
 }
 
 // ---------------------------------------------------------------- stepping
@@ -622,7 +641,7 @@ void PhysicsSystem::SyncToWorld() {
     // By index: a rebuild may not reorder, but stay safe if a list grows.
     for (std::size_t i = 0; i < colliders_.size(); ++i)
         if (!ColliderSettled(colliders_[i], sceneUnchanged)) SyncCollider(colliders_[i]);
-    for (std::size_t i = 0; i < wheels_.size(); ++i) SyncWheel(wheels_[i]);
+    for (std::size_t i = 0; i < wheels_.size(); ++i) SyncWheel(wheels_[i], sceneUnchanged);
     sceneWritesSynced_ = writes;
 }
 

@@ -36,6 +36,9 @@ public:
     const PhysicsWorld& world() const { return world_; }
 
     void FixedStep(float dt) override;
+    // On at first: a wheel whose fields, Transforms and layer are as last handed to the world is not handed
+    // them again. Off hands every wheel over every step, with the same results (for comparisons).
+    void SetSkipUnchangedWheels(bool skip) { skipUnchangedWheels_ = skip; }
 
     // Lookups from backend handles; null for unknown or stale ones.
     Collider* ColliderOf(ColliderId id) const;
@@ -76,7 +79,9 @@ private:
     void SyncCollider(Collider* c);
     // The same for a collider; one moved only by its body's write-back since takes that version as seen.
     static bool ColliderSettled(Collider* c, bool sceneUnchanged);
-    void SyncWheel(WheelCollider* w);
+    // An unchanged wheel (the same field bits, Transform versions and layer as last handed over) costs one
+    // compare of its fields; with the scene unchanged since the last pass, nothing else.
+    void SyncWheel(WheelCollider* w, bool sceneUnchanged);
     void WriteBack();
     void Deliver();
 
@@ -89,6 +94,7 @@ private:
     std::vector<Rigidbody*> bodyById_;
     std::vector<Collider*> colliderById_;
     ColliderDesc shapeCheck_;           // reused by every collider's per-step shape check
+    bool skipUnchangedWheels_ = true;
     std::uint64_t sceneWritesSynced_ = 0;  // SceneWrites::Count() when the last pass into the world began
     std::vector<ContactEvent> events_;  // copies: callbacks may change the world
     std::vector<ContactPoint> contacts_;

@@ -4,6 +4,7 @@
 // brake torque, and tyre forces from the friction curves. It acts on the nearest Rigidbody in its parents.
 //
 // Fields may be changed at any time; they are handed to the wheel before every step.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,6 +36,7 @@ public:
     float motorTorque = 0.0f;  // N*m, positive drives forward
     float brakeTorque = 0.0f;  // N*m, >= 0
     float steerAngle = 0.0f;   // degrees about the body's up; positive turns right
+    // (center to steerAngle are declared together: the per-step check compares them as one block.)
 
     // Signed: positive while rolling forward.
     float rpm() const;
@@ -47,6 +49,8 @@ public:
     Rigidbody* attachedRigidbody() const { return body_; }
 
     WheelId wheelId() const { return id_; }
+
+    WheelCollider();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -63,6 +67,13 @@ private:
     const Rigidbody* describedBody_ = nullptr;
     std::uint64_t describedVersion_ = 0;
     std::uint64_t describedBodyVersion_ = 0;
+    // The bits of every public field (center to steerAngle) as last handed to the world's wheel id_. While
+    // handed_ holds, the world has them as they are (nothing else writes a wheel the component owns) and
+    // none is a NaN (which never compares equal, so it is handed over every step): with the same bits, the
+    // same Transform versions and the same layer, a step's check has nothing to do.
+    static constexpr std::size_t kFieldBytes = 96;
+    bool handed_ = false;
+    std::array<std::byte, kFieldBytes> handedFields_{};
 };
 
 }  // namespace engine
