@@ -359,6 +359,12 @@ void PhysicsSystem::SyncBody(Rigidbody* rb) {
 }
 
 void PhysicsSystem::WriteBack() {
+    writeBackClean_ = SceneWrites::Count() == sceneWritesSynced_;
+    WriteBackPoses();
+    writesAfterWriteBack_ = SceneWrites::Count();
+}
+
+void PhysicsSystem::WriteBackPoses() {
     if (world_.AwakeAfterStepCount() == 0) return;  // a world at rest: nothing moved
     Vector3 p;
     Quaternion q;
@@ -445,24 +451,29 @@ void PhysicsSystem::BuildCollider(Collider* c) {
     c->seenVersion_ = version;
 }
 
-bool PhysicsSystem::ColliderSettled(Collider* c, bool sceneUnchanged) {
+bool PhysicsSystem::ColliderSettled(Collider* c, SceneSince since) {
     if (!c->settled_ || c->isTrigger != c->settledTrigger_ || Bits(c->friction) != c->settledFriction_ ||
         Bits(c->bounciness) != c->settledBounciness_ ||
         !SameBytes(reinterpret_cast<const std::byte*>(c) + c->shapeOffset_, c->settledShape_.data(), c->shapeBytes_))
         return false;
-    if (sceneUnchanged) return true;
+    if (since == SceneSince::Unchanged) return true;
+    const Transform* bt = c->settledBodyTransform_;
+    if (since == SceneSince::OnlyWriteBack && (!bt || bt->changeVersion() == c->settledBodyVersion_)) return true;
+    const Rigidbody* rb = c->body_;
     const GameObject* go = c->gameObject();
     if (go->layer() != c->settledLayer_) return false;
     const Transform* t = go->transform();
     const std::uint64_t version = t->changeVersion();
-    if (version == c->seenVersion_) return true;
+    if (version == c->seenVersion_) {
+        if (bt) c->settledBodyVersion_ = bt->changeVersion();
+        return true;
+    }
     // Moved only by its own body's write-back: a root's new pose, which a collider on the body's object
     // follows with the body and which leaves the root's scale, so its shape, as it was.
-    const Rigidbody* rb = c->body_;
     if (!rb || rb->gameObject() != go || t->parent() || c->seenVersion_ != rb->writtenFrom_ ||
         version != rb->writtenTo_)
         return false;
-    c->seenVersion_ = version;
+    c->seenVersion_ = c->settledBodyVersion_ = version;
     return true;
 }
 
@@ -514,6 +525,8 @@ void PhysicsSystem::SyncCollider(Collider* c) {
     if (c->shapeBytes_ == 0 || c->seenVersion_ == 0 || c->friction != b.friction || c->bounciness != b.bounciness)
         return;
     c->settled_ = true;
+    c->settledBodyTransform_ = c->body_ ? c->body_->transform() : nullptr;
+    c->settledBodyVersion_ = c->settledBodyTransform_ ? c->settledBodyTransform_->changeVersion() : 0;
     c->settledTrigger_ = c->isTrigger;
     c->settledLayer_ = layer;
     c->settledFriction_ = Bits(c->friction);
@@ -571,13 +584,16 @@ void PhysicsSystem::AttachWheel(WheelCollider* w) {
     world_.SetSteerAngle(w->id_, w->steerAngle);
 }
 
-void PhysicsSystem::SyncWheel(WheelCollider* w, bool sceneUnchanged) {
+void PhysicsSystem::SyncWheel(WheelCollider* w, SceneSince since) {
     const std::byte* fields = reinterpret_cast<const std::byte*>(&w->center);
-    if (skipUnchangedWheels_ && w->handed_ && SameBytes(fields, w->handedFields_.data(), WheelCollider::kFieldBytes)) {
-        if (sceneUnchanged) return;
+    if (skipUnchanged_ && w->handed_ && SameBytes(fields, w->handedFields_.data(), WheelCollider::kFieldBytes)) {
+        if (since == SceneSince::Unchanged) return;
+        // The wheel lies below its body: what moved its Transform moved the body's too.
+        const bool bodyStill = w->handedBodyTransform_->changeVersion() == w->describedBodyVersion_;
+        if (since == SceneSince::OnlyWriteBack && bodyStill) return;
         const GameObject* go = w->gameObject();
-        if (go->transform()->changeVersion() == w->describedVersion_ &&
-            w->body_->transform()->changeVersion() == w->describedBodyVersion_ && go->layer() == w->described_.layer)
+        if (bodyStill && go->transform()->changeVersion() == w->describedVersion_ &&
+            go->layer() == w->described_.layer)
             return;
     }
     w->handed_ = false;
@@ -625,6 +641,7 @@ void PhysicsSystem::SyncWheel(WheelCollider* w, bool sceneUnchanged) {
         w->steerAngle != w->steerAngle)
         return;
     w->handed_ = true;
+    w->handedBodyTransform_ = bt;
     std::memcpy(w->handedFields_.data(), fields, WheelCollider::kFieldBytes);
 }
 
@@ -636,12 +653,17 @@ void PhysicsSystem::SyncToWorld() {
     // from the start, so a write made during a pass makes the next one look everywhere.
     const std::uint64_t writes = SceneWrites::Count();
     const bool sceneUnchanged = writes == sceneWritesSynced_;
+    // Or only the last write-back wrote it since: then whatever moved lies below a body it placed.
+    const SceneSince since = sceneUnchanged ? SceneSince::Unchanged
+                             : skipUnchanged_ && writeBackClean_ && writes == writesAfterWriteBack_
+                                 ? SceneSince::OnlyWriteBack
+                                 : SceneSince::Written;
     for (Rigidbody* rb : bodies_)
         if (!BodySettled(rb, sceneUnchanged)) SyncBody(rb);
     // By index: a rebuild may not reorder, but stay safe if a list grows.
     for (std::size_t i = 0; i < colliders_.size(); ++i)
-        if (!ColliderSettled(colliders_[i], sceneUnchanged)) SyncCollider(colliders_[i]);
-    for (std::size_t i = 0; i < wheels_.size(); ++i) SyncWheel(wheels_[i], sceneUnchanged);
+        if (!ColliderSettled(colliders_[i], since)) SyncCollider(colliders_[i]);
+    for (std::size_t i = 0; i < wheels_.size(); ++i) SyncWheel(wheels_[i], since);
     sceneWritesSynced_ = writes;
 }
 

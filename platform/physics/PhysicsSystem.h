@@ -37,8 +37,10 @@ public:
 
     void FixedStep(float dt) override;
     // On at first: a wheel whose fields, Transforms and layer are as last handed to the world is not handed
-    // them again. Off hands every wheel over every step, with the same results (for comparisons).
-    void SetSkipUnchangedWheels(bool skip) { skipUnchangedWheels_ = skip; }
+    // them again, and after a step whose write-back was the only scene write, a collider or wheel whose body
+    // did not move is not looked at beyond its fields. Off does both every step, with the same results (for
+    // comparisons).
+    void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
 
     // Lookups from backend handles; null for unknown or stale ones.
     Collider* ColliderOf(ColliderId id) const;
@@ -78,11 +80,15 @@ private:
     static bool BodySettled(const Rigidbody* rb, bool sceneUnchanged);
     void SyncCollider(Collider* c);
     // The same for a collider; one moved only by its body's write-back since takes that version as seen.
-    static bool ColliderSettled(Collider* c, bool sceneUnchanged);
+    // What can have moved since the last pass began: nothing; only what lies below a body the write-back
+    // placed (so a collider or wheel whose body's Transform kept its version has not moved); anything.
+    enum class SceneSince { Unchanged, OnlyWriteBack, Written };
+    static bool ColliderSettled(Collider* c, SceneSince since);
     // An unchanged wheel (the same field bits, Transform versions and layer as last handed over) costs one
     // compare of its fields; with the scene unchanged since the last pass, nothing else.
-    void SyncWheel(WheelCollider* w, bool sceneUnchanged);
+    void SyncWheel(WheelCollider* w, SceneSince since);
     void WriteBack();
+    void WriteBackPoses();
     void Deliver();
 
     PhysicsWorld world_;
@@ -94,8 +100,12 @@ private:
     std::vector<Rigidbody*> bodyById_;
     std::vector<Collider*> colliderById_;
     ColliderDesc shapeCheck_;           // reused by every collider's per-step shape check
-    bool skipUnchangedWheels_ = true;
+    bool skipUnchanged_ = true;
     std::uint64_t sceneWritesSynced_ = 0;  // SceneWrites::Count() when the last pass into the world began
+    // Whether nothing but the step wrote the scene between that pass's start and the last write-back, and
+    // the count just after it.
+    bool writeBackClean_ = false;
+    std::uint64_t writesAfterWriteBack_ = 0;
     std::vector<ContactEvent> events_;  // copies: callbacks may change the world
     std::vector<ContactPoint> contacts_;
 };

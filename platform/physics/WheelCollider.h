@@ -57,6 +57,17 @@ public:
 
 private:
     friend class PhysicsSystem;
+    // The bits of every public field (center to steerAngle) as last handed to the world's wheel id_. While
+    // handed_ holds, the world has them as they are (nothing else writes a wheel the component owns) and
+    // none is a NaN (which never compares equal, so it is handed over every step): with the same bits, the
+    // same Transform versions and the same layer, a step's check has nothing to do. Kept right after the
+    // fields, with the body's Transform, so that the check reads one run of memory and one Transform.
+    static constexpr std::size_t kFieldBytes = 96;
+    bool handed_ = false;
+    std::array<std::byte, kFieldBytes> handedFields_{};
+    const Transform* handedBodyTransform_ = nullptr;
+    std::uint64_t describedBodyVersion_ = 0;
+
     WheelId id_ = kInvalidId;
     Rigidbody* body_ = nullptr;
     std::size_t slot_ = SIZE_MAX;
@@ -66,14 +77,6 @@ private:
     Vector3 describedCenter_;
     const Rigidbody* describedBody_ = nullptr;
     std::uint64_t describedVersion_ = 0;
-    std::uint64_t describedBodyVersion_ = 0;
-    // The bits of every public field (center to steerAngle) as last handed to the world's wheel id_. While
-    // handed_ holds, the world has them as they are (nothing else writes a wheel the component owns) and
-    // none is a NaN (which never compares equal, so it is handed over every step): with the same bits, the
-    // same Transform versions and the same layer, a step's check has nothing to do.
-    static constexpr std::size_t kFieldBytes = 96;
-    bool handed_ = false;
-    std::array<std::byte, kFieldBytes> handedFields_{};
 };
 
 }  // namespace engine

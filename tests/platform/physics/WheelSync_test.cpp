@@ -124,7 +124,7 @@ std::vector<std::vector<std::uint32_t>> RunCars(bool skip) {
     ground->transform()->set_position({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
     PhysicsSystem& physics = PhysicsSystem::Of(engine);
-    physics.SetSkipUnchangedWheels(skip);
+    physics.SetSkipUnchanged(skip);
     Cars s;
     s.parked = CarRig::Make("Parked", {0, 0.2f, 0});
     s.parked.body->set_isKinematic(true);
