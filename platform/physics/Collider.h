@@ -30,7 +30,7 @@ public:
     // World-space box around the collider; empty (zero) while it is not in the world.
     Bounds bounds() const;
     // The body it moves with, or null when static.
-    Rigidbody* attachedRigidbody() const;
+    Rigidbody* attachedRigidbody() const { return body_; }
     // The point of the collider nearest to position (position itself when inside).
     Vector3 ClosestPoint(Vector3 position) const;
     // Ray against this collider alone.

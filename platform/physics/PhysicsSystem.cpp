@@ -675,12 +675,17 @@ void PhysicsSystem::FixedStep(float dt) {
 }
 
 void PhysicsSystem::Deliver() {
-    events_ = world_.Events();
-    if (events_.empty()) return;
+    const std::vector<ContactEvent>& found = world_.Events();
+    if (found.empty()) return;
     contacts_ = world_.Contacts();
-    // Triggers before collisions, each enter, stay, exit; pair order kept within a kind.
-    std::stable_sort(events_.begin(), events_.end(),
-                     [](const ContactEvent& a, const ContactEvent& b) { return a.type < b.type; });
+    // Triggers before collisions, each enter, stay, exit; pair order kept within a kind. Six kinds: placed by
+    // counting, which keeps that order as a stable sort would, without a sort's buffer every step.
+    constexpr std::size_t kKinds = static_cast<std::size_t>(ContactEventType::CollisionExit) + 1;
+    std::size_t start[kKinds + 1] = {};
+    for (const ContactEvent& e : found) ++start[static_cast<std::size_t>(e.type) + 1];
+    for (std::size_t k = 1; k <= kKinds; ++k) start[k] += start[k - 1];
+    events_.resize(found.size());
+    for (const ContactEvent& e : found) events_[start[static_cast<std::size_t>(e.type)]++] = e;
 
     std::vector<Ref<Component>> receivers;
     auto sendTrigger = [&](ContactEventType type, ColliderId self, ColliderId otherId) {

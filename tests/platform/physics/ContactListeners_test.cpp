@@ -3,6 +3,7 @@
 // what, in which order, or what happens when a callback destroys a later receiver.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,36 @@ TEST_F(ContactListenersTest, AnObjectPassedOverForStaysStillHearsItsExit) {
     bumper->transform()->set_localPosition({0, 5, 0});
     Steps(2);
     EXPECT_EQ(log, (std::vector<std::string>{"Exit", "Exit"}));
+}
+
+TEST_F(ContactListenersTest, EachStepDeliversTriggersThenCollisionsEachEnterStayExit) {
+    // A ball falls through a zone, into a second one below it, onto a crate resting in it: steps with an
+    // enter and a stay, a stay and an exit, a trigger and a collision.
+    Ground();
+    Box("Upper", {4, 2.5f, 0}, {2, 1, 2}, true);
+    Box("Lower", {4, 1, 0}, {2, 2, 2}, true);
+    auto* crate = Box("Crate", {4, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
+    Body(crate, 1);
+    auto* ball = Sphere("Ball", {4, 4, 0}, 0.2f);
+    Body(ball, 1);
+    auto* rec = ball->AddComponent<Recorder>();
+    const std::vector<std::string> order = {"TriggerEnter",   "TriggerStay",   "TriggerExit",
+                                            "CollisionEnter", "CollisionStay", "CollisionExit"};
+    int mixed = 0;
+    for (int step = 0; step < 100; ++step) {
+        rec->Clear();
+        Steps(1);
+        std::size_t rank = 0, kinds = 0;
+        for (const std::string& line : rec->log) {
+            const std::size_t r = static_cast<std::size_t>(
+                std::find(order.begin(), order.end(), line.substr(0, line.find(':'))) - order.begin());
+            ASSERT_GE(r, rank) << "step " << step << ": " << ::testing::PrintToString(rec->log);
+            kinds += r != rank || kinds == 0;
+            rank = r;
+        }
+        mixed += kinds >= 2;
+    }
+    EXPECT_GE(mixed, 3);  // enter with stay, stay with exit, triggers with collisions
 }
 
 }  // namespace
