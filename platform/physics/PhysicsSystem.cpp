@@ -584,18 +584,21 @@ void PhysicsSystem::AttachWheel(WheelCollider* w) {
     world_.SetSteerAngle(w->id_, w->steerAngle);
 }
 
-void PhysicsSystem::SyncWheel(WheelCollider* w, SceneSince since) {
+bool PhysicsSystem::WheelSettled(const WheelCollider* w, SceneSince since) {
+    if (!w->handed_ ||
+        !SameBytes(reinterpret_cast<const std::byte*>(&w->center), w->handedFields_.data(), WheelCollider::kFieldBytes))
+        return false;
+    if (since == SceneSince::Unchanged) return true;
+    // The wheel lies below its body: what moved its Transform moved the body's too.
+    const bool bodyStill = w->handedBodyTransform_->changeVersion() == w->describedBodyVersion_;
+    if (since == SceneSince::OnlyWriteBack) return bodyStill;
+    const GameObject* go = w->gameObject();
+    return bodyStill && go->transform()->changeVersion() == w->describedVersion_ &&
+           go->layer() == w->described_.layer;
+}
+
+void PhysicsSystem::SyncWheel(WheelCollider* w) {
     const std::byte* fields = reinterpret_cast<const std::byte*>(&w->center);
-    if (skipUnchanged_ && w->handed_ && SameBytes(fields, w->handedFields_.data(), WheelCollider::kFieldBytes)) {
-        if (since == SceneSince::Unchanged) return;
-        // The wheel lies below its body: what moved its Transform moved the body's too.
-        const bool bodyStill = w->handedBodyTransform_->changeVersion() == w->describedBodyVersion_;
-        if (since == SceneSince::OnlyWriteBack && bodyStill) return;
-        const GameObject* go = w->gameObject();
-        if (bodyStill && go->transform()->changeVersion() == w->describedVersion_ &&
-            go->layer() == w->described_.layer)
-            return;
-    }
     w->handed_ = false;
     if (w->id_ == kInvalidId) {
         AttachWheel(w);
@@ -663,7 +666,8 @@ void PhysicsSystem::SyncToWorld() {
     // By index: a rebuild may not reorder, but stay safe if a list grows.
     for (std::size_t i = 0; i < colliders_.size(); ++i)
         if (!ColliderSettled(colliders_[i], since)) SyncCollider(colliders_[i]);
-    for (std::size_t i = 0; i < wheels_.size(); ++i) SyncWheel(wheels_[i], since);
+    for (std::size_t i = 0; i < wheels_.size(); ++i)
+        if (!skipUnchanged_ || !WheelSettled(wheels_[i], since)) SyncWheel(wheels_[i]);
     sceneWritesSynced_ = writes;
 }
 

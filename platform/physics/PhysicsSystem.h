@@ -86,7 +86,8 @@ private:
     static bool ColliderSettled(Collider* c, SceneSince since);
     // An unchanged wheel (the same field bits, Transform versions and layer as last handed over) costs one
     // compare of its fields; with the scene unchanged since the last pass, nothing else.
-    void SyncWheel(WheelCollider* w, SceneSince since);
+    static bool WheelSettled(const WheelCollider* w, SceneSince since);
+    void SyncWheel(WheelCollider* w);
     void WriteBack();
     void WriteBackPoses();
     void Deliver();
