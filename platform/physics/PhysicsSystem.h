@@ -5,8 +5,8 @@
 // Each fixed step: code changes (Transform moves, field writes) go to the world, the world steps once,
 // poses go back to the Transforms, then trigger callbacks and collision callbacks follow, each in the
 // order enter, stay, exit. Callbacks reach every component of the collider's object and of its body's
-// object, enabled or not. An exception out of a callback is logged with the receiving object's path; the
-// next receiver and the next contact still get theirs.
+// object that implements them, enabled or not. An exception out of a callback is logged with the
+// receiving object's path; the next receiver and the next contact still get theirs.
 #include <cstdint>
 #include <memory>
 #include <vector>
