@@ -223,7 +223,10 @@ void StepWheels(WorldState& s, float dt) {
             rayMin.setMin(in.mountPoint - up * reach);
             rayMax.setMax(in.mountPoint - up * reach);
             BodyRecord* ground = nullptr;
-            if (reach > 0 && s.query.RayClosest(in.mountPoint, -up, reach, filter, hit)) {
+            const bool hitSomething =
+                reach > 0 && (s.wheelStepBaseline ? s.query.RayClosest(in.mountPoint, -up, reach, filter, hit)
+                                                  : s.query.NearestHit(in.mountPoint, -up, reach, filter, hit));
+            if (hitSomething) {
                 in.hit = true;
                 in.hitDistance = hit.distance;
                 in.hitPoint = hit.point;
