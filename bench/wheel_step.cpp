@@ -1,12 +1,14 @@
-// A driven wheel's whole step: its suspension ray, its three slip solves and the forces it applies, timed
-// inside PhysicsWorld::Step on the benchmarks' city block (ground, ten buildings, a hundred crates at rest
-// and five cars driving in circles, all twenty wheels driven or steered on the move).
+// A driven wheel's whole step: its suspension ray, its slip solves and the forces it applies, timed inside
+// PhysicsWorld::Step on the benchmarks' city block (ground, ten buildings, a hundred crates at rest and five
+// cars driving in circles: rear wheels driven, front wheels steered).
 //
-// Two copies of the same world are stepped in interleaved rounds: ours, and one with the wheel step as it
-// was before (SetWheelStepBaseline: the plain suspension ray through the whole broadphase, the slip solve
-// bisecting thirty times). Both must stay the same bit for bit ("same_bits" 1), which the rounds check on
-// every car's pose and every wheel's readout. "wheel_ns" and "baseline_ns" are the medians per wheel and
-// step; "ratio" is the first over the second.
+// Two copies of the same world are stepped in interleaved rounds: ours, and one stepping its wheels as they
+// were stepped before their ray and slip solve got cheaper (SetWheelStepBaseline: SceneQuery::RayClosest
+// with its type-erased visitor and hit list, and the slip bisected thirty times every time). Both must stay
+// the same bit for bit ("same_bits" 1), which the rounds check on every car's pose and velocities and every
+// wheel's readout. "wheel_ns" and "baseline_ns" are the medians per wheel and step; "ratio" is the first
+// over the second. Neither side can shed Bullet's convex cast of the ray against the ground box, which
+// stays about a third of the baseline.
 #include <benchmark/benchmark.h>
 
 #include <bit>

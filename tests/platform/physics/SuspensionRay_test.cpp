@@ -14,7 +14,7 @@ namespace {
 using namespace engine;
 
 // A car rolled slowly along +z over whatever a case lays on the ground; the same world twice, one of them
-// stepping its wheels the plain way (the ray through every broadphase hit, the slip bisected thirty times).
+// stepping its wheels the plain way (SceneQuery::RayClosest, the slip bisected thirty times).
 struct RollingCar {
     PhysicsWorld world;
     BodyId car;
