@@ -67,6 +67,22 @@ bool BuildMesh(const ColliderDesc& d, bool allowConcave, BuiltShape& out) {
 
 }  // namespace
 
+void BodyShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const {
+    btVector3 half = btScalar(0.5) * (m_localAabbMax - m_localAabbMin);
+    btVector3 centre = btScalar(0.5) * (m_localAabbMax + m_localAabbMin);
+    if (m_children.size() == 0) {
+        half.setValue(0, 0, 0);
+        centre.setValue(0, 0, 0);
+    }
+    const btScalar margin = m_collisionMargin;
+    half += btVector3(margin, margin, margin);
+    const btMatrix3x3 absBasis = t.getBasis().absolute();
+    const btVector3 c = t(centre);
+    const btVector3 extent = half.dot3(absBasis[0], absBasis[1], absBasis[2]);
+    aabbMin = c - extent;
+    aabbMax = c + extent;
+}
+
 bool ShapeBuilder::Build(const ColliderDesc& d, bool allowConcave, BuiltShape& out) {
     out = BuiltShape{};
     switch (d.shape) {

@@ -16,6 +16,15 @@ struct BuiltShape {
     btVector3 unitInertia{0, 0, 0};  // principal, per unit mass, about the shape frame's origin
 };
 
+// The compound every moving body holds its solid colliders in. The broadphase asks for its box twice a step;
+// ours reads the local box and margin straight from the compound instead of through virtual calls, in the
+// same operations and order, so the box comes out in the same bits.
+class BodyShape final : public btCompoundShape {
+public:
+    BodyShape() : btCompoundShape(true, 0) {}
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override;
+};
+
 class ShapeBuilder {
 public:
     // allowConcave: a mesh stays a triangle mesh (static bodies); otherwise it becomes its convex hull.

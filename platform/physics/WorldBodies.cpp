@@ -8,6 +8,7 @@
 
 #include "physics/BulletConvert.h"
 #include "physics/PhysicsWorld.h"
+#include "physics/ShapeBuilder.h"
 #include "physics/WorldState.h"
 
 namespace engine {
@@ -158,7 +159,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& d) {
     if (b.IsStatic()) {
         b.staticPose = pose;
     } else {
-        b.compound = std::make_unique<btCompoundShape>(true, 0);
+        b.compound = std::make_unique<BodyShape>();
         b.compound->addChildShape(btTransform::getIdentity(), &s.placeholder);
         btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, b.compound.get(), btVector3(1, 1, 1));
         b.rigid = std::make_unique<btRigidBody>(info);
