@@ -45,6 +45,9 @@ public:
     // On at first: a kinematic body's wheels whose last step changed nothing, and which can see nothing new,
     // are not stepped again. Off steps every wheel every time, with the same results (for comparisons).
     void SetSkipSettledWheels(bool skip);
+    // Bodies made from now on hold Bullet's own compound and rigid body, each from the heap, instead of ours
+    // from slabs. The same results bit for bit (for comparisons).
+    void SetPlainBodyObjects(bool plain);
     std::uint64_t StepCount() const;
     // Whether the body was awake when the last Step ended (false for bodies made since): a cheap test for
     // which poses that step changed.

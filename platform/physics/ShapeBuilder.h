@@ -2,6 +2,7 @@
 // Bullet shapes for collider descriptions, with the volume and inertia the body's mass is spread by.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <memory>
 
 #include "physics/PhysicsTypes.h"
@@ -18,11 +19,14 @@ struct BuiltShape {
 
 // The compound every moving body holds its solid colliders in. The broadphase asks for its box twice a step;
 // ours reads the local box and margin straight from the compound instead of through virtual calls, in the
-// same operations and order, so the box comes out in the same bits.
+// same operations and order, so the box comes out in the same bits. Made in slabs (BodyObjects.cpp).
 class BodyShape final : public btCompoundShape {
 public:
     BodyShape() : btCompoundShape(true, 0) {}
     void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override;
+
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p);
 };
 
 class ShapeBuilder {

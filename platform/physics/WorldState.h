@@ -58,6 +58,7 @@ struct WorldState {
     // Boxes swept by the non-static bodies that moved since the last wheel pass (scratch of that pass).
     std::vector<std::pair<btVector3, btVector3>> movedBoxes;
     bool skipSettledWheels = true;
+    bool plainBodyObjects = false;  // bodies made from now on: see PhysicsWorld::SetPlainBodyObjects
 
     BodyRecord* Body(BodyId id) {
         ++touches;
