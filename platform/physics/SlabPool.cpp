@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -22,6 +23,11 @@
 #endif
 
 namespace engine::physics_detail {
+
+namespace {
+// Slots are found by address across separately allocated slabs: std::less orders any two pointers.
+bool Below(const void* a, const void* b) { return std::less<const void*>{}(a, b); }
+}  // namespace
 
 SlabPool::SlabPool(std::size_t slotSize, std::size_t slotsPerSlab)
     : slotSize_((std::max<std::size_t>(slotSize, 1) + kAlignment - 1) / kAlignment * kAlignment),
@@ -43,7 +49,7 @@ void* SlabPool::Allocate() {
         if (!slab.memory) throw std::bad_alloc();
         POISON(slab.memory, slotSize_ * perSlab_);
         slabs_.insert(std::upper_bound(slabs_.begin(), slabs_.end(), slab.memory,
-                                       [](const std::byte* p, const Slab& s) { return p < s.memory; }),
+                                       [](const std::byte* p, const Slab& s) { return Below(p, s.memory); }),
                       slab);
         // Backwards, so that the slots go out in address order.
         for (std::size_t i = perSlab_; i-- > 0;) free_.push_back(slab.memory + i * slotSize_);
@@ -86,16 +92,16 @@ std::size_t SlabPool::Live() const {
 SlabPool::Slab* SlabPool::SlabOf(const void* p) {
     const auto* b = static_cast<const std::byte*>(p);
     auto it = std::upper_bound(slabs_.begin(), slabs_.end(), b,
-                               [](const std::byte* q, const Slab& s) { return q < s.memory; });
+                               [](const std::byte* q, const Slab& s) { return Below(q, s.memory); });
     if (it == slabs_.begin()) return nullptr;
     --it;
-    return b < it->memory + slotSize_ * perSlab_ ? &*it : nullptr;
+    return Below(b, it->memory + slotSize_ * perSlab_) ? &*it : nullptr;
 }
 
 void SlabPool::Release(Slab& slab) {
     std::byte* const begin = slab.memory;
     std::byte* const end = begin + slotSize_ * perSlab_;
-    std::erase_if(free_, [&](void* q) { return q >= begin && q < end; });
+    std::erase_if(free_, [&](void* q) { return !Below(q, begin) && Below(q, end); });
     UNPOISON(begin, slotSize_ * perSlab_);
     std::free(begin);
     slabs_.erase(slabs_.begin() + (&slab - slabs_.data()));
