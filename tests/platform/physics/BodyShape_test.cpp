@@ -15,9 +15,13 @@ namespace {
 
 using engine::physics_detail::BodyShape;
 
+// Bit for bit, except that any NaN matches any NaN: which operand's NaN a sum keeps follows the order the
+// compiler happens to give it, in Bullet's build as in ours, and nothing downstream can tell them apart.
 bool SameBits(const btVector3& a, const btVector3& b) {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        if (std::isnan(a[i]) && std::isnan(b[i])) continue;
         if (std::bit_cast<std::uint32_t>(a[i]) != std::bit_cast<std::uint32_t>(b[i])) return false;
+    }
     return true;
 }
 
