@@ -29,14 +29,22 @@ std::string Show(const btVector3& v) {
     return std::to_string(v.x()) + " " + std::to_string(v.y()) + " " + std::to_string(v.z());
 }
 
+using Shapes = std::vector<std::unique_ptr<btCollisionShape>>;
+
 // Fills a compound as the world does: children in place, then the local box recomputed.
 struct Contents {
     const char* what;
-    void (*fill)(btCompoundShape&, std::vector<std::unique_ptr<btCollisionShape>>&);
+    void (*fill)(btCompoundShape&, Shapes&);
+};
+
+// A change to a compound already in use, through each of the ways its local box can change.
+struct Change {
+    const char* what;
+    void (*apply)(btCompoundShape&, Shapes&);
 };
 
 // A body's box must come out of our compound in exactly the bits Bullet's own would give it, for every
-// child layout and pose the world can produce, odd ones included.
+// child layout and pose the world can produce, odd ones included, and after every way its children change.
 TEST(BodyShape, GivesTheBoxOfBulletsCompoundBitForBit) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -107,21 +115,52 @@ TEST(BodyShape, GivesTheBoxOfBulletsCompoundBitForBit) {
         poses.emplace_back(q.length2() > 1e-6f ? q.normalized() : btQuaternion::getIdentity(),
                            btVector3(next() * 100, next() * 100, next() * 100));
     }
+    const std::vector<Change> changes = {
+        {"as filled", [](btCompoundShape&, Shapes&) {}},
+        {"a child added, the box not recomputed",
+         [](btCompoundShape& c, Shapes& keep) {
+             keep.push_back(std::make_unique<btBoxShape>(btVector3(0.2f, 0.2f, 0.2f)));
+             c.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0, 1.5f)),
+                             keep.back().get());
+         }},
+        {"the first child moved, the box not recomputed",
+         [](btCompoundShape& c, Shapes&) {
+             if (c.getNumChildShapes() > 0)
+                 c.updateChildTransform(0, btTransform(btQuaternion::getIdentity(), btVector3(0.3f, 0, 0)),
+                                        false);
+         }},
+        {"and recomputed", [](btCompoundShape& c, Shapes&) { c.recalculateLocalAabb(); }},
+        {"the first child moved back, recomputed at once",
+         [](btCompoundShape& c, Shapes&) {
+             if (c.getNumChildShapes() > 0) c.updateChildTransform(0, btTransform::getIdentity(), true);
+         }},
+        {"a margin", [](btCompoundShape& c, Shapes&) { c.setMargin(0.02f); }},
+        {"scaled", [](btCompoundShape& c, Shapes&) { c.setLocalScaling(btVector3(2, 1, 0.5f)); }},
+        {"the last child taken out by index",
+         [](btCompoundShape& c, Shapes&) {
+             if (c.getNumChildShapes() > 0) c.removeChildShapeByIndex(c.getNumChildShapes() - 1);
+         }},
+    };
     for (const Contents& c : contents) {
-        std::vector<std::unique_ptr<btCollisionShape>> keep;
+        Shapes keep;
         BodyShape ours;
         btCompoundShape bullets(true, 0);
         c.fill(ours, keep);
         c.fill(bullets, keep);
         ours.recalculateLocalAabb();
         bullets.recalculateLocalAabb();
-        for (std::size_t i = 0; i < poses.size(); ++i) {
-            btVector3 lo, hi, bulletLo, bulletHi;
-            ours.getAabb(poses[i], lo, hi);
-            bullets.getAabb(poses[i], bulletLo, bulletHi);
-            EXPECT_TRUE(SameBits(lo, bulletLo) && SameBits(hi, bulletHi))
-                << c.what << ", pose " << i << ": " << Show(lo) << " / " << Show(hi) << " against "
-                << Show(bulletLo) << " / " << Show(bulletHi);
+        // One after another, each on top of the last; each compound has children of its own.
+        for (const Change& change : changes) {
+            change.apply(ours, keep);
+            change.apply(bullets, keep);
+            for (std::size_t i = 0; i < poses.size(); ++i) {
+                btVector3 lo, hi, bulletLo, bulletHi;
+                ours.getAabb(poses[i], lo, hi);
+                bullets.getAabb(poses[i], bulletLo, bulletHi);
+                EXPECT_TRUE(SameBits(lo, bulletLo) && SameBits(hi, bulletHi))
+                    << c.what << ", " << change.what << ", pose " << i << ": " << Show(lo) << " / "
+                    << Show(hi) << " against " << Show(bulletLo) << " / " << Show(bulletHi);
+            }
         }
     }
 }
