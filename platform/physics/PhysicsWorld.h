@@ -48,6 +48,11 @@ public:
     // Bodies made from now on hold Bullet's own compound and rigid body, each from the heap, instead of ours
     // from slabs. The same results bit for bit (for comparisons).
     void SetPlainBodyObjects(bool plain);
+    // For the wheel benchmark: off at first; on steps every wheel as it was stepped before its ray and slip
+    // solve got cheaper, with the same results. TimeWheelStep adds each Step's wheel stage's wall time to
+    // *seconds (null: untimed).
+    void SetWheelStepBaseline(bool baseline);
+    void TimeWheelStep(double* seconds);
     std::uint64_t StepCount() const;
     // Whether the body was awake when the last Step ended (false for bodies made since): a cheap test for
     // which poses that step changed.
