@@ -45,6 +45,9 @@ public:
     // On at first: a kinematic body's wheels whose last step changed nothing, and which can see nothing new,
     // are not stepped again. Off steps every wheel every time, with the same results (for comparisons).
     void SetSkipSettledWheels(bool skip);
+    // Bodies made from now on hold Bullet's own compound and rigid body, each from the heap, instead of ours
+    // from slabs. The same results bit for bit (for comparisons).
+    void SetPlainBodyObjects(bool plain);
     // For the wheel benchmark: off at first; on steps every wheel as it was stepped before its ray and slip
     // solve got cheaper, with the same results. TimeWheelStep adds each Step's wheel stage's wall time to
     // *seconds (null: untimed).
