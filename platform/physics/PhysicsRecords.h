@@ -122,6 +122,27 @@ struct BodyRecord {
     btQuaternion moveRotation = btQuaternion::getIdentity();
     btVector3 preStepVelocity{0, 0, 0};
 
+    // A kinematic body at rest: asleep in Bullet with its standalone objects, so that their pairs with what
+    // does not move are skipped, while every reader sees it as awake. It rests only after a step that left its
+    // pose, velocities and every manifold of its objects as the step before had: another step would find them
+    // so again. restDt, restEpoch and restMaterialEpoch are what that step saw.
+    bool resting = false;
+    bool poseStill = false;  // this step began with the pose its kinematic velocities were last taken from
+    bool restCandidate = false;
+    float restDt = 0.0f;
+    std::uint64_t restEpoch = 0;
+    std::uint64_t restMaterialEpoch = 0;
+    // Its manifolds as the last step left them (heads, then every point), to tell a step that changed none.
+    struct ManifoldHead {
+        const btPersistentManifold* manifold;
+        const btCollisionObject* body0;
+        const btCollisionObject* body1;
+        int points;
+    };
+    bool restShotValid = false;
+    std::vector<ManifoldHead> restHeads, restHeadsNow;
+    std::vector<btManifoldPoint> restPoints, restPointsNow;
+
     bool IsStatic() const { return type == BodyType::Static; }
     bool IsDynamic() const { return type == BodyType::Dynamic; }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,17 @@ bool IsPlusZero(const btVector3& v) {
 }  // namespace
 
 namespace physics_detail {
+
+namespace {
+// The body an object belongs to: its own, or the one its standalone collider moves with.
+BodyRecord* OwnerOf(const btCollisionObject* o) {
+    const ObjectTag* tag = TagOf(o);
+    return tag ? tag->body : nullptr;
+}
+BodyRecord* OwnerOf(const btBroadphaseProxy* p) {
+    return p ? OwnerOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
+}
+}  // namespace
 
 // Takes an object out of the broadphase and puts it back: its pairs, manifolds included, are dropped and found
 // afresh at once, and a body is woken to look at them. Bullet only looks for new pairs of objects that move, so
@@ -45,6 +57,8 @@ void WakeNeighbours(WorldState& s, btCollisionObject* o) {
 
 void Reinsert(WorldState& s, btCollisionObject* o) {
     if (!o || !o->getBroadphaseHandle()) return;
+    // Its pairs are found afresh: a resting owner looks at them awake, its objects with it.
+    if (BodyRecord* owner = OwnerOf(o)) WakeResting(s, *owner);
     WakeNeighbours(s, o);
     if (btRigidBody* r = btRigidBody::upcast(o)) {
         s.world.removeRigidBody(r);
@@ -73,6 +87,111 @@ void RefreshAllPairs(WorldState& s) {
     for (btCollisionObject* o : all) Reinsert(s, o);
 }
 
+// ---------------------------------------------------------------- resting kinematic bodies
+
+namespace {
+
+void SetRestState(BodyRecord& b, int state) {
+    if (b.rigid && !b.IsDynamic()) b.rigid->forceActivationState(state);
+    for (ColliderRecord* c : b.colliders)
+        if (c->object && c->inWorld) c->object->forceActivationState(state);
+}
+
+void Rest(WorldState& s, BodyRecord& b, float dt) {
+    b.resting = true;
+    b.restShotValid = false;
+    b.restDt = dt;
+    b.restEpoch = s.geometryEpoch;
+    b.restMaterialEpoch = s.materialEpoch;
+    SetRestState(b, ISLAND_SLEEPING);
+    s.resting.push_back(&b);
+}
+
+// The manifolds naming any object of a candidate, as heads and points; a point's age is left out, as
+// nothing reads it but the age itself.
+void ShootManifolds(WorldState& s) {
+    for (BodyRecord* b : s.restCandidates) {
+        b->restHeadsNow.clear();
+        b->restPointsNow.clear();
+    }
+    const int count = s.dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = s.dispatcher.getManifoldByIndexInternal(i);
+        BodyRecord* owners[2] = {OwnerOf(m->getBody0()), OwnerOf(m->getBody1())};
+        for (int k = 0; k < 2; ++k) {
+            BodyRecord* b = owners[k];
+            if (!b || !b->restCandidate || (k == 1 && owners[0] == b)) continue;
+            b->restHeadsNow.push_back({m, m->getBody0(), m->getBody1(), m->getNumContacts()});
+            for (int j = 0; j < m->getNumContacts(); ++j) {
+                b->restPointsNow.push_back(m->getContactPoint(j));
+                b->restPointsNow.back().m_lifeTime = 0;
+            }
+        }
+    }
+}
+
+bool SameShot(const BodyRecord& b) {
+    if (b.restHeads.size() != b.restHeadsNow.size() || b.restPoints.size() != b.restPointsNow.size()) return false;
+    for (std::size_t i = 0; i < b.restHeads.size(); ++i) {
+        const BodyRecord::ManifoldHead& x = b.restHeads[i];
+        const BodyRecord::ManifoldHead& y = b.restHeadsNow[i];
+        if (x.manifold != y.manifold || x.body0 != y.body0 || x.body1 != y.body1 || x.points != y.points) return false;
+    }
+    return b.restPoints.empty() ||
+           std::memcmp(b.restPoints.data(), b.restPointsNow.data(), b.restPoints.size() * sizeof(btManifoldPoint)) == 0;
+}
+
+}  // namespace
+
+btBroadphasePair* RestWatch::addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+    for (BodyRecord* owner : {OwnerOf(a), OwnerOf(b)})
+        if (owner && owner->resting) WakeResting(*s, *owner);
+    return nullptr;
+}
+
+void WakeResting(WorldState& s, BodyRecord& b) {
+    if (!b.resting) return;
+    b.resting = false;
+    SetRestState(b, DISABLE_DEACTIVATION);
+    const auto it = std::find(s.resting.begin(), s.resting.end(), &b);
+    *it = s.resting.back();
+    s.resting.pop_back();
+}
+
+void WakeAllResting(WorldState& s) {
+    while (!s.resting.empty()) WakeResting(s, *s.resting.back());
+}
+
+void SettleKinematic(WorldState& s, float dt) {
+    std::vector<BodyRecord*>& candidates = s.restCandidates;
+    if (candidates.empty()) return;
+    for (BodyRecord* b : candidates) b->restCandidate = true;
+    // An awake kinematic body wakes every dynamic body it touches, each step: while one is near, it stays awake.
+    btBroadphasePairArray& pairs = s.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        BodyRecord* a = OwnerOf(pairs[i].m_pProxy0);
+        BodyRecord* b = OwnerOf(pairs[i].m_pProxy1);
+        if (a && b && a->restCandidate && b->IsDynamic()) a->restCandidate = false;
+        if (a && b && b->restCandidate && a->IsDynamic()) b->restCandidate = false;
+    }
+    ShootManifolds(s);
+    for (BodyRecord* b : candidates) {
+        if (!b->restCandidate) {
+            b->restShotValid = false;
+            continue;
+        }
+        b->restCandidate = false;
+        if (b->restShotValid && SameShot(*b)) {
+            Rest(s, *b, dt);
+            continue;
+        }
+        b->restHeads.swap(b->restHeadsNow);
+        b->restPoints.swap(b->restPointsNow);
+        b->restShotValid = true;
+    }
+    candidates.clear();
+}
+
 }  // namespace physics_detail
 
 using namespace physics_detail;
@@ -82,6 +201,8 @@ using namespace physics_detail;
 PhysicsWorld::PhysicsWorld() : s_(std::make_unique<WorldState>()) {
     CollisionFilter::InstallBulletCallbacks();
     s_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&s_->pairFilter);
+    s_->restWatch.s = s_.get();
+    s_->broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&s_->restWatch);
     s_->world.setGravity(s_->gravity);
     s_->world.setForceUpdateAllAabbs(false);
 }
@@ -136,22 +257,42 @@ void PhysicsWorld::Step(float dt) {
     s.awakeIds.clear();
     s.awakeAfterStep.resize(s.bodies.NextId().value, 0);
     s.bodies.ForEach([&](BodyRecord& b) {
+        if (!b.rigid) return;
+        // Resting: awake to every reader, and left where it is.
+        if (b.resting) {
+            s.awakeAfterStep[b.id.value] = 1;
+            s.awakeIds.push_back(b.id.value);
+            return;
+        }
         // A sleeping body's velocities are zero: nothing to clamp, lock or move.
-        if (!b.rigid || b.rigid->getActivationState() == ISLAND_SLEEPING) return;
+        if (b.rigid->getActivationState() == ISLAND_SLEEPING) return;
         s.awakeAfterStep[b.id.value] = 1;
         s.awakeIds.push_back(b.id.value);
         ClampAngular(b);
         EnforceLocks(b);
         MoveStandalone(s, b);
+        const bool candidate = s.restKinematic && b.type == BodyType::Kinematic && b.poseStill &&
+                               b.rigid->getActivationState() == DISABLE_DEACTIVATION &&
+                               (b.wheels.empty() || (s.skipSettledWheels && b.wheelsSettled));
+        if (candidate)
+            s.restCandidates.push_back(&b);
+        else
+            b.restShotValid = false;
     });
     s.tracker.Update(s.dispatcher, s.filter, activeAtStart == 0 && s.awakeIds.empty());
+    SettleKinematic(s, dt);
     s.atRest = restingStart && s.awakeIds.empty();
     s.restTouches = s.touches;
     ++s.steps;
 }
 
+std::size_t PhysicsWorld::RestingCount() const { return s_->resting.size(); }
 std::uint64_t PhysicsWorld::StepCount() const { return s_->steps; }
 void PhysicsWorld::SetSkipSettledWheels(bool skip) { s_->skipSettledWheels = skip; }
+void PhysicsWorld::SetRestKinematicBodies(bool rest) {
+    s_->restKinematic = rest;
+    if (!rest) WakeAllResting(*s_);
+}
 bool PhysicsWorld::AwakeAfterStep(BodyId body) const {
     return body.value < s_->awakeAfterStep.size() && s_->awakeAfterStep[body.value];
 }

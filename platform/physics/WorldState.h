@@ -21,7 +21,18 @@ inline constexpr btScalar kSleepLinear = 0.1f;   // m/s
 inline constexpr btScalar kSleepAngular = 0.1f;  // rad/s
 inline constexpr float kMinInertia = 1e-6f;
 
+struct WorldState;
+
+// Told of every pair Bullet adds: something came near a resting body, which must look at it as it would awake.
+struct RestWatch final : btOverlappingPairCallback {
+    WorldState* s = nullptr;
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+    void* removeOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*, btDispatcher*) override { return nullptr; }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+};
+
 struct WorldState {
+    RestWatch restWatch;  // outlives the broadphase that calls it
     btSphereShape placeholder{0.01f};  // child of compounds without solid colliders: keeps their AABB sane
     CollisionFilter filter;
     btDefaultCollisionConfiguration config;
@@ -59,6 +70,14 @@ struct WorldState {
     std::vector<std::pair<btVector3, btVector3>> movedBoxes;
     bool skipSettledWheels = true;
 
+    // Kinematic bodies at rest (see BodyRecord::resting), in no particular order: each step only keeps their
+    // broadphase entries current, as Bullet would for an awake body whose box did not change.
+    bool restKinematic = true;
+    std::vector<BodyRecord*> resting;
+    std::vector<BodyRecord*> restCandidates;  // scratch of the post-step pass
+    // Counts changes of a collider's friction or bounciness, which a contact takes up when it is found.
+    std::uint64_t materialEpoch = 0;
+
     BodyRecord* Body(BodyId id) {
         ++touches;
         return bodies.Find(id);
@@ -72,6 +91,13 @@ struct WorldState {
         return wheels.Find(id);
     }
 };
+
+inline bool SamePoseBits(const btTransform& a, const btTransform& b) {
+    const btMatrix3x3& p = a.getBasis();
+    const btMatrix3x3& q = b.getBasis();
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(p[0], q[0]) && SameBits(p[1], q[1]) &&
+           SameBits(p[2], q[2]);
+}
 
 inline btTransform ComFrame(const BodyRecord& b) { return btTransform(btQuaternion::getIdentity(), b.com); }
 
@@ -87,6 +113,13 @@ void Reinsert(WorldState& s, btCollisionObject* o);
 void RefreshPairs(WorldState& s, BodyRecord& b);
 void RefreshPairs(WorldState& s, btCollisionObject* o);
 void RefreshAllPairs(WorldState& s);
+
+// --- Resting kinematic bodies (PhysicsWorld.cpp) ---------------------------------------------------------
+// Back to what an awake kinematic body is, before anything could tell the difference.
+void WakeResting(WorldState& s, BodyRecord& b);
+void WakeAllResting(WorldState& s);
+// After a step: lets the kinematic bodies that step left exactly as the one before come to rest.
+void SettleKinematic(WorldState& s, float dt);
 
 // --- Bodies (WorldBodies.cpp) ------------------------------------------------------------------------------
 // Moves the body's standalone colliders (triggers, colliders of static bodies) to its pose.

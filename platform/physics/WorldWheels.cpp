@@ -158,15 +158,18 @@ void StepWheels(WorldState& s, float dt) {
         if (b.sprungDirty) ComputeSprungMasses(b);
         bool driven = false;
         for (WheelRecord* w : b.wheels) driven |= w->model.Desc().enabled && w->model.motorTorque != 0.0f;
+        const btTransform pose = b.Pose();
+        // A kinematic body takes no force from its wheels: when its last step changed nothing and nothing
+        // it could see has changed since, this one would leave every wheel exactly as it is.
+        const bool still = s.skipSettledWheels && WheelsStillSettled(s, b, pose, dt, driven);
+        // A resting body rests on settled wheels only; any other wheel step is an awake body's.
+        if (!still) WakeResting(s, b);
         if (driven) {
             b.rigid->activate(true);
             b.inactiveAtStepStart = false;
         }
         const bool asleep = b.rigid->getActivationState() == ISLAND_SLEEPING;
-        const btTransform pose = b.Pose();
-        // A kinematic body takes no force from its wheels: when its last step changed nothing and nothing
-        // it could see has changed since, this one would leave every wheel exactly as it is.
-        if (s.skipSettledWheels && WheelsStillSettled(s, b, pose, dt, driven)) return;
+        if (still) return;
         const btVector3 up = pose.getBasis().getColumn(1);
         const btVector3 forward = pose.getBasis().getColumn(2);
         const btVector3 com = b.rigid->getCenterOfMassPosition();
