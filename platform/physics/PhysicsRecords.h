@@ -102,6 +102,7 @@ struct BodyRecord {
     btTransform settledPose = btTransform::getIdentity();
     btVector3 settledLinear{0, 0, 0};
     btVector3 settledAngular{0, 0, 0};
+    btVector3 settledCom{0, 0, 0};  // world
     std::uint64_t settledEpoch = 0;
     btVector3 rayBoxMin{0, 0, 0};
     btVector3 rayBoxMax{0, 0, 0};

@@ -3,6 +3,7 @@
 // handle, and the operations on bodies, colliders, wheels and mass properties that more than one file uses.
 #include <btBulletDynamicsCommon.h>
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -92,11 +93,16 @@ struct WorldState {
     }
 };
 
+// Bit for bit, inline: these run for every body and wheel each step.
+inline bool BitsEqual(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+inline bool BitsEqual(const btVector3& a, const btVector3& b) {
+    return BitsEqual(a.x(), b.x()) && BitsEqual(a.y(), b.y()) && BitsEqual(a.z(), b.z());
+}
 inline bool SamePoseBits(const btTransform& a, const btTransform& b) {
     const btMatrix3x3& p = a.getBasis();
     const btMatrix3x3& q = b.getBasis();
-    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(p[0], q[0]) && SameBits(p[1], q[1]) &&
-           SameBits(p[2], q[2]);
+    return BitsEqual(a.getOrigin(), b.getOrigin()) && BitsEqual(p[0], q[0]) && BitsEqual(p[1], q[1]) &&
+           BitsEqual(p[2], q[2]);
 }
 
 inline btTransform ComFrame(const BodyRecord& b) { return btTransform(btQuaternion::getIdentity(), b.com); }

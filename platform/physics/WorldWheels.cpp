@@ -80,13 +80,6 @@ void ComputeSprungMasses(BodyRecord& b) {
 
 namespace {
 
-bool SameTransform(const btTransform& a, const btTransform& b) {
-    const btMatrix3x3& p = a.getBasis();
-    const btMatrix3x3& q = b.getBasis();
-    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(p[0], q[0]) && SameBits(p[1], q[1]) &&
-           SameBits(p[2], q[2]);
-}
-
 bool Overlaps(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin, const btVector3& bMax) {
     return aMin.x() <= bMax.x() && bMin.x() <= aMax.x() && aMin.y() <= bMax.y() && bMin.y() <= aMax.y() &&
            aMin.z() <= bMax.z() && bMin.z() <= aMax.z();
@@ -100,7 +93,7 @@ void CollectMovedBodies(WorldState& s) {
         if (!b.rigid) return;
         const btTransform& t = b.rigid->getWorldTransform();
         const int revision = b.compound->getUpdateRevision();
-        if (b.seen && SameTransform(t, b.seenPose) && revision == b.seenShapeRevision) return;
+        if (b.seen && SamePoseBits(t, b.seenPose) && revision == b.seenShapeRevision) return;
         btVector3 lo, hi;
         b.compound->getAabb(t, lo, hi);
         if (b.seen) s.movedBoxes.emplace_back(b.seenBoxMin, b.seenBoxMax);
@@ -118,23 +111,27 @@ void CollectMovedBodies(WorldState& s) {
 bool WheelsStillSettled(const WorldState& s, const BodyRecord& b, const btTransform& pose, float dt,
                         bool driven) {
     if (!b.wheelsSettled || driven || b.IsDynamic() || b.settledEpoch != s.geometryEpoch) return false;
-    if (!SameTransform(pose, b.settledPose) || !SameBits(b.rigid->getLinearVelocity(), b.settledLinear) ||
-        !SameBits(b.rigid->getAngularVelocity(), b.settledAngular))
+    if (!SamePoseBits(pose, b.settledPose) || !BitsEqual(b.rigid->getLinearVelocity(), b.settledLinear) ||
+        !BitsEqual(b.rigid->getAngularVelocity(), b.settledAngular))
         return false;
+    const bool comStill = BitsEqual(b.rigid->getCenterOfMassPosition(), b.settledCom);
     for (const auto& [lo, hi] : s.movedBoxes)
         if (Overlaps(lo, hi, b.rayBoxMin, b.rayBoxMax)) return false;
     for (const WheelRecord* w : b.wheels) {
         const WheelModel& model = w->model;
         if (!w->settled || model.DescRevision() != w->lastDescRevision ||
-            !SameBits(model.motorTorque, w->lastMotorTorque) ||
-            !SameBits(model.brakeTorque, w->lastBrakeTorque) || !SameBits(model.steerAngle, w->lastSteerAngle))
+            !BitsEqual(model.motorTorque, w->lastMotorTorque) ||
+            !BitsEqual(model.brakeTorque, w->lastBrakeTorque) || !BitsEqual(model.steerAngle, w->lastSteerAngle))
             return false;
         if (!model.Desc().enabled) continue;
         const WheelStepInput& last = w->lastInput;
-        if (!SameBits(last.dt, dt) || !SameBits(last.sprungMass, w->sprungMass)) return false;
+        if (!BitsEqual(last.dt, dt) || !BitsEqual(last.sprungMass, w->sprungMass)) return false;
         const btVector3 gravity = b.useGravity ? s.gravity : btVector3(0, 0, 0);
-        if (!SameBits(last.gravity, gravity)) return false;
+        if (!BitsEqual(last.gravity, gravity)) return false;
         if (!last.hit) continue;
+        // On ground that does not move, the contact's velocity follows from what was compared above.
+        const BodyRecord* ground = w->lastGround;
+        if (comStill && (!ground || !ground->rigid)) continue;
         // The mount point, up and heading follow from the pose and steer angle, which the step saw; only the
         // contact's velocity depends on the ground's motion.
         auto velocityAt = [&](const btRigidBody& r) {
@@ -261,6 +258,7 @@ void StepWheels(WorldState& s, float dt) {
         b.settledPose = pose;
         b.settledLinear = b.rigid->getLinearVelocity();
         b.settledAngular = b.rigid->getAngularVelocity();
+        b.settledCom = com;
         b.settledEpoch = s.geometryEpoch;
         b.rayBoxMin = rayMin;
         b.rayBoxMax = rayMax;
