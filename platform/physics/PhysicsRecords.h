@@ -130,6 +130,7 @@ struct BodyRecord {
     bool resting = false;
     bool poseStill = false;  // this step began with the pose its kinematic velocities were last taken from
     bool restCandidate = false;
+    bool restWheelsChecked = false;  // its wheels were found settled at its resting pose and velocities
     float restDt = 0.0f;
     std::uint64_t restEpoch = 0;
     std::uint64_t restMaterialEpoch = 0;

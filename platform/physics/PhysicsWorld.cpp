@@ -100,6 +100,7 @@ void SetRestState(BodyRecord& b, int state) {
 void Rest(WorldState& s, BodyRecord& b, float dt) {
     b.resting = true;
     b.restShotValid = false;
+    b.restWheelsChecked = false;
     b.restDt = dt;
     b.restEpoch = s.geometryEpoch;
     b.restMaterialEpoch = s.materialEpoch;

@@ -107,14 +107,15 @@ void CollectMovedBodies(WorldState& s) {
 }
 
 // Every suspension ray of the body would find what it found last step, and every wheel would be handed the
-// input that left its state unchanged then: the step would change nothing again.
-bool WheelsStillSettled(const WorldState& s, const BodyRecord& b, const btTransform& pose, float dt,
+// input that left its state unchanged then: the step would change nothing again. Without a pose, the body is
+// known to stand as it stood when this last held (resting since), and only what is around it is compared.
+bool WheelsStillSettled(const WorldState& s, const BodyRecord& b, const btTransform* pose, float dt,
                         bool driven) {
     if (!b.wheelsSettled || driven || b.IsDynamic() || b.settledEpoch != s.geometryEpoch) return false;
-    if (!SamePoseBits(pose, b.settledPose) || !BitsEqual(b.rigid->getLinearVelocity(), b.settledLinear) ||
-        !BitsEqual(b.rigid->getAngularVelocity(), b.settledAngular))
+    if (pose && (!SamePoseBits(*pose, b.settledPose) || !BitsEqual(b.rigid->getLinearVelocity(), b.settledLinear) ||
+                 !BitsEqual(b.rigid->getAngularVelocity(), b.settledAngular)))
         return false;
-    const bool comStill = BitsEqual(b.rigid->getCenterOfMassPosition(), b.settledCom);
+    const bool comStill = !pose || BitsEqual(b.rigid->getCenterOfMassPosition(), b.settledCom);
     for (const auto& [lo, hi] : s.movedBoxes)
         if (Overlaps(lo, hi, b.rayBoxMin, b.rayBoxMax)) return false;
     for (const WheelRecord* w : b.wheels) {
@@ -155,12 +156,18 @@ void StepWheels(WorldState& s, float dt) {
         if (b.sprungDirty) ComputeSprungMasses(b);
         bool driven = false;
         for (WheelRecord* w : b.wheels) driven |= w->model.Desc().enabled && w->model.motorTorque != 0.0f;
-        const btTransform pose = b.Pose();
         // A kinematic body takes no force from its wheels: when its last step changed nothing and nothing
         // it could see has changed since, this one would leave every wheel exactly as it is.
-        const bool still = s.skipSettledWheels && WheelsStillSettled(s, b, pose, dt, driven);
+        const bool knownStill = b.resting && b.restWheelsChecked;
+        btTransform pose;
+        if (!knownStill) pose = b.Pose();
+        const bool still = s.skipSettledWheels && WheelsStillSettled(s, b, knownStill ? nullptr : &pose, dt, driven);
+        b.restWheelsChecked = still && b.resting;
         // A resting body rests on settled wheels only; any other wheel step is an awake body's.
-        if (!still) WakeResting(s, b);
+        if (!still) {
+            WakeResting(s, b);
+            if (knownStill) pose = b.Pose();
+        }
         if (driven) {
             b.rigid->activate(true);
             b.inactiveAtStepStart = false;
