@@ -132,6 +132,7 @@ struct BodyRecord {
     bool restCandidate = false;
     bool restWheelsChecked = false;  // its wheels were found settled at its resting pose and velocities
     float restDt = 0.0f;
+    btTransform restWorld = btTransform::getIdentity();  // Bullet's transform of the body as it came to rest
     std::uint64_t restEpoch = 0;
     std::uint64_t restMaterialEpoch = 0;
     // Its manifolds as the last step left them (heads, then every point), to tell a step that changed none.

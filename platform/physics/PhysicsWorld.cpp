@@ -102,6 +102,7 @@ void Rest(WorldState& s, BodyRecord& b, float dt) {
     b.restShotValid = false;
     b.restWheelsChecked = false;
     b.restDt = dt;
+    b.restWorld = b.rigid->getWorldTransform();
     b.restEpoch = s.geometryEpoch;
     b.restMaterialEpoch = s.materialEpoch;
     SetRestState(b, ISLAND_SLEEPING);

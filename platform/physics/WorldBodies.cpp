@@ -91,10 +91,12 @@ bool PreStep(WorldState& s, BodyRecord& b, float dt) {
     btRigidBody& r = *b.rigid;
     if (b.resting) {
         // Bullet would take the same velocities from the same pose over the same step, and find every pair
-        // as it left it, unless something was asked of the body or changed around it.
+        // as it left it, unless something was asked of the body, placed it anew (its mass properties keep
+        // the pose but may write it back in other bits) or changed around it.
         if (!b.hasMovePosition && !b.hasMoveRotation && r.getActivationState() == ISLAND_SLEEPING &&
             SameBits(b.restDt, dt) && b.restEpoch == s.geometryEpoch && b.restMaterialEpoch == s.materialEpoch &&
-            SamePoseBits(r.getInterpolationWorldTransform(), r.getWorldTransform())) {
+            SamePoseBits(r.getWorldTransform(), b.restWorld) &&
+            SamePoseBits(r.getInterpolationWorldTransform(), b.restWorld)) {
             KeepBroadphaseEntry(s, &r);
             for (ColliderRecord* c : b.colliders)
                 if (c->object && c->inWorld) KeepBroadphaseEntry(s, c->object.get());

@@ -35,6 +35,7 @@ struct ParkedCar {
         BodyDesc body;
         body.type = BodyType::Kinematic;
         body.mass = 1200;
+        body.rotation = Quaternion::Euler(0, 33, 0);  // parked askew: its pose does not come back from a quaternion exactly
         car = world.CreateBody(body);
         ColliderDesc box;
         box.center = {0, 0.8f, 0};
@@ -153,15 +154,18 @@ TEST(RestingKinematic, AParkedCarFeelsEveryChangeExactlyAsIfItNeverRested) {
          [](ParkedCar& w) { w.world.SetColliderPose(w.trigger, {0.2f, 0, 0}, Quaternion::identity()); }},
         {620, "a front wheel steers", [](ParkedCar& w) { w.world.SetSteerAngle(w.wheels[0], 15); }},
         {650, "it is woken by code", [](ParkedCar& w) { w.world.WakeUp(w.car); }},
-        {680, "it turns dynamic", [](ParkedCar& w) { w.world.SetKinematic(w.car, false); }},
-        {760, "it turns kinematic again", [](ParkedCar& w) { w.world.SetKinematic(w.car, true); }, false},
+        {680, "its mass changes", [](ParkedCar& w) { w.world.SetMass(w.car, 1500); }},
+        {710, "its centre of mass is set", [](ParkedCar& w) { w.world.SetCenterOfMass(w.car, {0, 0.3f, 0.1f}); }},
+        {740, "gravity changes", [](ParkedCar& w) { w.world.SetGravity({0, -6, 0}); }},
+        {770, "it turns dynamic", [](ParkedCar& w) { w.world.SetKinematic(w.car, false); }},
+        {850, "it turns kinematic again", [](ParkedCar& w) { w.world.SetKinematic(w.car, true); }, false},
     };
     ParkedCar resting(true), awake(false);
     std::size_t next = 0;
     std::string last = "none yet";
     bool entered = false;
     int hits = 0;
-    for (int step = 0; step < 840; ++step) {
+    for (int step = 0; step < 930; ++step) {
         while (next < events.size() && events[next].step == step) {
             // Visitors of the last event leave, so that the car may rest again before this one.
             if (events[next].findsItResting) {
