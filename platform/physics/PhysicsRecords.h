@@ -131,6 +131,12 @@ struct BodyRecord {
     bool poseStill = false;  // this step began with the pose its kinematic velocities were last taken from
     bool restCandidate = false;
     bool restWheelsChecked = false;  // its wheels were found settled at its resting pose and velocities
+    // Then: the count of its wheels' input writes that changed a bit, the world's gravity count, and
+    // whether every wheel's ground was one that does not move.
+    std::uint32_t wheelInputRevision = 0;
+    std::uint32_t restWheelInputs = 0;
+    std::uint64_t restGravity = 0;
+    bool restGroundStill = false;
     float restDt = 0.0f;
     btTransform restWorld = btTransform::getIdentity();  // Bullet's transform of the body as it came to rest
     std::uint64_t restEpoch = 0;

@@ -221,6 +221,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     ++s_->touches;
+    if (!BitsEqual(s_->gravity, ToBt(g))) ++s_->gravityRevision;
     s_->gravity = ToBt(g);
     s_->world.setGravity(s_->gravity);
     s_->bodies.ForEach([this](BodyRecord& b) { ApplyGravity(*s_, b); });

@@ -361,6 +361,7 @@ bool PhysicsWorld::GetUseGravity(BodyId body) const {
 void PhysicsWorld::SetUseGravity(BodyId body, bool use) {
     BodyRecord* b = s_->Body(body);
     if (!b) return;
+    if (b->useGravity != use) ++b->wheelInputRevision;
     b->useGravity = use;
     ApplyGravity(*s_, *b);
     if (b->rigid && use) b->rigid->activate(true);

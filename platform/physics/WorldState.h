@@ -78,6 +78,7 @@ struct WorldState {
     std::vector<BodyRecord*> restCandidates;  // scratch of the post-step pass
     // Counts changes of a collider's friction or bounciness, which a contact takes up when it is found.
     std::uint64_t materialEpoch = 0;
+    std::uint64_t gravityRevision = 0;  // counts changes of gravity's bits
 
     BodyRecord* Body(BodyId id) {
         ++touches;

@@ -19,6 +19,7 @@ namespace physics_detail {
 // nearest to an even share that sum to the body's mass and put their centroid under the centre of mass.
 void ComputeSprungMasses(BodyRecord& b) {
     b.sprungDirty = false;
+    ++b.wheelInputRevision;
     std::vector<WheelRecord*> ws;
     for (WheelRecord* w : b.wheels)
         if (w->model.Desc().enabled) ws.push_back(w);
@@ -85,6 +86,12 @@ bool Overlaps(const btVector3& aMin, const btVector3& aMax, const btVector3& bMi
            aMin.z() <= bMax.z() && bMin.z() <= aMax.z();
 }
 
+bool RaysCrossMoved(const WorldState& s, const BodyRecord& b) {
+    for (const auto& [lo, hi] : s.movedBoxes)
+        if (Overlaps(lo, hi, b.rayBoxMin, b.rayBoxMax)) return true;
+    return false;
+}
+
 // Notes every non-static body whose pose or shape changed since the last pass, with the box it covered
 // before and the one it covers now: a suspension ray through either may see something new.
 void CollectMovedBodies(WorldState& s) {
@@ -116,8 +123,7 @@ bool WheelsStillSettled(const WorldState& s, const BodyRecord& b, const btTransf
                  !BitsEqual(b.rigid->getAngularVelocity(), b.settledAngular)))
         return false;
     const bool comStill = !pose || BitsEqual(b.rigid->getCenterOfMassPosition(), b.settledCom);
-    for (const auto& [lo, hi] : s.movedBoxes)
-        if (Overlaps(lo, hi, b.rayBoxMin, b.rayBoxMax)) return false;
+    if (RaysCrossMoved(s, b)) return false;
     for (const WheelRecord* w : b.wheels) {
         const WheelModel& model = w->model;
         if (!w->settled || model.DescRevision() != w->lastDescRevision ||
@@ -154,6 +160,12 @@ void StepWheels(WorldState& s, float dt) {
     s.bodies.ForEach([&](BodyRecord& b) {
         if (!b.rigid || b.wheels.empty()) return;
         if (b.sprungDirty) ComputeSprungMasses(b);
+        // Resting where its wheels were last found settled, with not one of their inputs written anew: only
+        // a body moving through their rays could change what they would do.
+        if (b.resting && b.restWheelsChecked && b.restWheelInputs == b.wheelInputRevision &&
+            b.restGravity == s.gravityRevision && b.restGroundStill && s.skipSettledWheels &&
+            !RaysCrossMoved(s, b))
+            return;
         bool driven = false;
         for (WheelRecord* w : b.wheels) driven |= w->model.Desc().enabled && w->model.motorTorque != 0.0f;
         // A kinematic body takes no force from its wheels: when its last step changed nothing and nothing
@@ -163,6 +175,13 @@ void StepWheels(WorldState& s, float dt) {
         if (!knownStill) pose = b.Pose();
         const bool still = s.skipSettledWheels && WheelsStillSettled(s, b, knownStill ? nullptr : &pose, dt, driven);
         b.restWheelsChecked = still && b.resting;
+        if (b.restWheelsChecked) {
+            b.restWheelInputs = b.wheelInputRevision;
+            b.restGravity = s.gravityRevision;
+            b.restGroundStill = true;
+            for (const WheelRecord* w : b.wheels)
+                if (w->lastInput.hit && w->lastGround && w->lastGround->rigid) b.restGroundStill = false;
+        }
         // A resting body rests on settled wheels only; any other wheel step is an awake body's.
         if (!still) {
             WakeResting(s, b);
@@ -287,6 +306,7 @@ WheelId PhysicsWorld::CreateWheel(BodyId body, const WheelDesc& desc) {
     rec->body = b;
     b->wheels.push_back(rec.get());
     b->sprungDirty = true;
+    ++b->wheelInputRevision;
     const WheelId id = rec->id;
     s.wheels.Add(std::move(rec));
     return id;
@@ -298,6 +318,7 @@ void PhysicsWorld::DestroyWheel(WheelId wheel) {
     if (!w) return;
     std::erase(w->body->wheels, w);
     w->body->sprungDirty = true;
+    ++w->body->wheelInputRevision;
     s.wheels.Erase(wheel);
 }
 
@@ -311,6 +332,7 @@ void PhysicsWorld::SetWheelDesc(WheelId wheel, const WheelDesc& desc) {
     if (!w) return;
     w->model.SetDesc(desc);
     w->body->sprungDirty = true;
+    ++w->body->wheelInputRevision;
 }
 void PhysicsWorld::SetWheelEnabled(WheelId wheel, bool enabled) {
     WheelRecord* w = s_->Wheel(wheel);
@@ -319,16 +341,25 @@ void PhysicsWorld::SetWheelEnabled(WheelId wheel, bool enabled) {
     d.enabled = enabled;
     w->model.SetDesc(d);
     w->body->sprungDirty = true;
+    ++w->body->wheelInputRevision;
 }
+namespace {
+// A wheel's input written anew: the body's wheels are checked again unless it keeps its bits.
+void SetInput(WheelRecord& w, float& field, float value) {
+    if (!BitsEqual(field, value)) ++w.body->wheelInputRevision;
+    field = value;
+}
+}  // namespace
+
 void PhysicsWorld::SetMotorTorque(WheelId wheel, float torque) {
-    if (WheelRecord* w = s_->Wheel(wheel)) w->model.motorTorque = torque;
+    if (WheelRecord* w = s_->Wheel(wheel)) SetInput(*w, w->model.motorTorque, torque);
 }
 float PhysicsWorld::GetMotorTorque(WheelId wheel) const {
     const WheelRecord* w = s_->Wheel(wheel);
     return w ? w->model.motorTorque : 0.0f;
 }
 void PhysicsWorld::SetBrakeTorque(WheelId wheel, float torque) {
-    if (WheelRecord* w = s_->Wheel(wheel)) w->model.brakeTorque = std::max(0.0f, torque);
+    if (WheelRecord* w = s_->Wheel(wheel)) SetInput(*w, w->model.brakeTorque, std::max(0.0f, torque));
 }
 float PhysicsWorld::GetBrakeTorque(WheelId wheel) const {
     const WheelRecord* w = s_->Wheel(wheel);
@@ -338,7 +369,7 @@ void PhysicsWorld::SetSteerAngle(WheelId wheel, float degrees) {
     WheelRecord* w = s_->Wheel(wheel);
     if (!w) return;
     if (w->model.steerAngle != degrees && w->body->rigid) w->body->rigid->activate(true);
-    w->model.steerAngle = degrees;
+    SetInput(*w, w->model.steerAngle, degrees);
 }
 float PhysicsWorld::GetSteerAngle(WheelId wheel) const {
     const WheelRecord* w = s_->Wheel(wheel);
