@@ -138,7 +138,10 @@ struct BodyRecord {
     std::uint64_t restGravity = 0;
     bool restGroundStill = false;
     float restDt = 0.0f;
-    btTransform restWorld = btTransform::getIdentity();  // Bullet's transform of the body as it came to rest
+    btTransform restWorld = btTransform::getIdentity();  // Bullet's transform of it as it came to rest
+    btVector3 restCom{0, 0, 0};
+    btVector3 restPosition{0, 0, 0};  // its pose as read from those, once
+    btQuaternion restRotation = btQuaternion::getIdentity();
     std::uint64_t restEpoch = 0;
     std::uint64_t restMaterialEpoch = 0;
     // Its manifolds as the last step left them (heads, then every point), to tell a step that changed none.

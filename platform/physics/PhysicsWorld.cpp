@@ -103,6 +103,9 @@ void Rest(WorldState& s, BodyRecord& b, float dt) {
     b.restWheelsChecked = false;
     b.restDt = dt;
     b.restWorld = b.rigid->getWorldTransform();
+    b.restCom = b.com;
+    b.restPosition = b.restWorld.getOrigin() - b.restWorld.getBasis() * b.com;
+    b.restRotation = b.restWorld.getRotation();
     b.restEpoch = s.geometryEpoch;
     b.restMaterialEpoch = s.materialEpoch;
     SetRestState(b, ISLAND_SLEEPING);

@@ -279,7 +279,14 @@ Quaternion PhysicsWorld::GetRotation(BodyId body) const {
 }
 bool PhysicsWorld::GetAwakePose(BodyId body, Vector3& position, Quaternion& rotation) const {
     const BodyRecord* b = s_->Body(body);
-    if (!b || !b->rigid || (b->rigid->getActivationState() == ISLAND_SLEEPING && !b->resting)) return false;
+    if (!b || !b->rigid) return false;
+    // Read once as it came to rest, while nothing has placed it anew since.
+    if (b->resting && SamePoseBits(b->rigid->getWorldTransform(), b->restWorld) && BitsEqual(b->com, b->restCom)) {
+        position = FromBt(b->restPosition);
+        rotation = FromBt(b->restRotation);
+        return true;
+    }
+    if (b->rigid->getActivationState() == ISLAND_SLEEPING && !b->resting) return false;
     const btTransform& t = b->rigid->getWorldTransform();
     position = FromBt(t.getOrigin() - t.getBasis() * b->com);
     rotation = FromBt(t.getRotation());

@@ -94,6 +94,8 @@ std::vector<std::uint32_t> Readout(const ParkedCar& w) {
         Vector3 ap;
         Quaternion aq;
         out.push_back(p.IsSleeping(b) * 2u + p.GetAwakePose(b, ap, aq) * 4u + p.AwakeAfterStep(b));
+        Put(out, ap);
+        out.insert(out.end(), {Bits(aq.x), Bits(aq.y), Bits(aq.z), Bits(aq.w)});
     }
     for (WheelId wheel : w.wheels) {
         out.push_back(Bits(w.world.GetRpm(wheel)));
