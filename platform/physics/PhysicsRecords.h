@@ -152,6 +152,9 @@ struct BodyRecord {
         int points;
     };
     bool restShotValid = false;
+    std::uint32_t restFailures = 0;   // tries in a row that found it changed or touched by a dynamic body
+    std::uint64_t restRetryStep = 0;  // the step count from which it is a candidate again
+    std::uint64_t restFailEpoch = 0;  // the geometry epoch of its last failed try
     std::vector<ManifoldHead> restHeads, restHeadsNow;
     std::vector<btManifoldPoint> restPoints, restPointsNow;
 

@@ -100,6 +100,7 @@ void SetRestState(BodyRecord& b, int state) {
 void Rest(WorldState& s, BodyRecord& b, float dt) {
     b.resting = true;
     b.restShotValid = false;
+    b.restFailures = 0;
     b.restWheelsChecked = false;
     b.restDt = dt;
     b.restWorld = b.rigid->getWorldTransform();
@@ -180,14 +181,26 @@ void SettleKinematic(WorldState& s, float dt) {
         if (a && b && b->restCandidate && a->IsDynamic()) b->restCandidate = false;
     }
     ShootManifolds(s);
+    // A body that keeps failing is looked at less often, up to every 32 steps, or at once when something
+    // around it is added, removed or placed anew: resting later only costs time, never a result.
+    auto backOff = [&](BodyRecord& b) {
+        b.restShotValid = false;
+        b.restFailures = std::min<std::uint32_t>(b.restFailures + 1, 9);
+        if (b.restFailures > 3) b.restRetryStep = s.steps + (std::uint64_t{1} << (b.restFailures - 4));
+        b.restFailEpoch = s.geometryEpoch;
+    };
     for (BodyRecord* b : candidates) {
         if (!b->restCandidate) {
-            b->restShotValid = false;
+            backOff(*b);
             continue;
         }
         b->restCandidate = false;
         if (b->restShotValid && SameShot(*b)) {
             Rest(s, *b, dt);
+            continue;
+        }
+        if (b->restShotValid) {
+            backOff(*b);
             continue;
         }
         b->restHeads.swap(b->restHeadsNow);
@@ -278,12 +291,14 @@ void PhysicsWorld::Step(float dt) {
         EnforceLocks(b);
         MoveStandalone(s, b);
         const bool candidate = s.restKinematic && b.type == BodyType::Kinematic && b.poseStill &&
+                               (s.steps >= b.restRetryStep || b.restFailEpoch != s.geometryEpoch) &&
                                b.rigid->getActivationState() == DISABLE_DEACTIVATION &&
                                (b.wheels.empty() || (s.skipSettledWheels && b.wheelsSettled));
         if (candidate)
             s.restCandidates.push_back(&b);
         else
             b.restShotValid = false;
+        if (!b.poseStill) b.restFailures = 0;  // a body on the move starts afresh when it stops
     });
     s.tracker.Update(s.dispatcher, s.filter, activeAtStart == 0 && s.awakeIds.empty());
     SettleKinematic(s, dt);

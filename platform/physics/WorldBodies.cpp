@@ -101,6 +101,7 @@ bool PreStep(WorldState& s, BodyRecord& b, float dt) {
             for (ColliderRecord* c : b.colliders)
                 if (c->object && c->inWorld) KeepBroadphaseEntry(s, c->object.get());
             b.inactiveAtStepStart = false;
+            b.poseStill = true;
             return false;
         }
         WakeResting(s, b);
