@@ -95,8 +95,7 @@ bool PreStep(WorldState& s, BodyRecord& b, float dt) {
         // the pose but may write it back in other bits) or changed around it.
         if (!b.hasMovePosition && !b.hasMoveRotation && r.getActivationState() == ISLAND_SLEEPING &&
             SameBits(b.restDt, dt) && b.restEpoch == s.geometryEpoch && b.restMaterialEpoch == s.materialEpoch &&
-            SamePoseBits(r.getWorldTransform(), b.restWorld) &&
-            SamePoseBits(r.getInterpolationWorldTransform(), b.restWorld)) {
+            SameStored(r.getWorldTransform(), b.restWorld) && SameStored(r.getInterpolationWorldTransform(), b.restWorld)) {
             KeepBroadphaseEntry(s, &r);
             for (ColliderRecord* c : b.colliders)
                 if (c->object && c->inWorld) KeepBroadphaseEntry(s, c->object.get());

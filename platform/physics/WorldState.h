@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -105,6 +106,9 @@ inline bool SamePoseBits(const btTransform& a, const btTransform& b) {
     return BitsEqual(a.getOrigin(), b.getOrigin()) && BitsEqual(p[0], q[0]) && BitsEqual(p[1], q[1]) &&
            BitsEqual(p[2], q[2]);
 }
+
+// A transform as stored, unused lanes included: a copy compares equal, anything written since may not.
+inline bool SameStored(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 inline btTransform ComFrame(const BodyRecord& b) { return btTransform(btQuaternion::getIdentity(), b.com); }
 
