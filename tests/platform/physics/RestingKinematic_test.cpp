@@ -135,6 +135,8 @@ TEST(RestingKinematic, AParkedCarFeelsEveryChangeExactlyAsIfItNeverRested) {
         {30, "a crate is thrown at its side", [](ParkedCar& w) { w.Visitor({3, 0.9f, 0.5f}, {-8, 0, 0}, {0.5f, 0.5f, 0.5f}); }},
         {80, "a box walks into its entry trigger",
          [](ParkedCar& w) { w.Visitor({-4, 0.5f, 0}, {3, 0, 0}, {0.4f, 0.4f, 0.4f}); }},
+        {120, "a box slides into its side and leans there",
+         [](ParkedCar& w) { w.Visitor({2.4f, 0.65f, 0}, {-4.0f, 0, 0}, {0.6f, 0.6f, 0.6f}); }},
         // Long enough for the box to fall asleep there, were it not for the car.
         {160, "a box lands on its roof", [](ParkedCar& w) { w.Visitor({0, 3, 0.3f}, {0, 0, 0}, {0.5f, 0.3f, 0.5f}); }},
         {350, "it is placed elsewhere", [](ParkedCar& w) { w.world.SetPosition(w.car, {0, 0, -8}); }},
@@ -198,7 +200,7 @@ TEST(RestingKinematic, AParkedCarFeelsEveryChangeExactlyAsIfItNeverRested) {
     }
     EXPECT_GT(resting.world.RestingCount(), 0u) << "the car never came to rest again";
     EXPECT_TRUE(entered) << "nothing entered the trigger: that case tests nothing";
-    EXPECT_GE(hits, 2) << "the crate and the falling box did not both reach the car";
+    EXPECT_GE(hits, 3) << "the crate, the pushed box and the falling box did not all reach the car";
 }
 
 }  // namespace
