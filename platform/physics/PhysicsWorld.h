@@ -51,6 +51,11 @@ public:
     void SetRestKinematicBodies(bool rest);
     // Kinematic bodies resting now.
     std::size_t RestingCount() const;
+    // For the wheel benchmark: off at first; on steps every wheel as it was stepped before its ray and slip
+    // solve got cheaper, with the same results. TimeWheelStep adds each Step's wheel stage's wall time to
+    // *seconds (null: untimed).
+    void SetWheelStepBaseline(bool baseline);
+    void TimeWheelStep(double* seconds);
     std::uint64_t StepCount() const;
     // Whether the body was awake when the last Step ended (false for bodies made since): a cheap test for
     // which poses that step changed.

@@ -10,12 +10,9 @@ namespace engine::physics_detail {
 
 namespace {
 
-// Visits every collision object whose AABB the segment crosses.
-struct BroadphaseRay final : btBroadphaseRayCallback {
-    std::function<void(const btCollisionObject*)> visit;
-
-    BroadphaseRay(const btVector3& from, const btVector3& to, std::function<void(const btCollisionObject*)> fn)
-        : visit(std::move(fn)) {
+// The segment as the broadphase walks it: every collision object whose AABB it crosses is processed.
+struct SegmentCallback : btBroadphaseRayCallback {
+    SegmentCallback(const btVector3& from, const btVector3& to) {
         const btVector3 dir = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
             m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
@@ -23,6 +20,13 @@ struct BroadphaseRay final : btBroadphaseRayCallback {
         }
         m_lambda_max = dir.dot(to - from);
     }
+};
+
+struct BroadphaseRay final : SegmentCallback {
+    std::function<void(const btCollisionObject*)> visit;
+
+    BroadphaseRay(const btVector3& from, const btVector3& to, std::function<void(const btCollisionObject*)> fn)
+        : SegmentCallback(from, to), visit(std::move(fn)) {}
     bool process(const btBroadphaseProxy* proxy) override {
         visit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
@@ -45,6 +49,59 @@ struct ShapeRay final : btCollisionWorld::RayResultCallback {
         normal = r.m_hitNormalLocal;  // world space for both convex and concave shapes
         hit = true;
         return r.m_hitFraction;
+    }
+};
+
+// Cast's closest-only pass in one callback: the same objects in the same order, each shape tested against
+// the nearest hit so far exactly as there, so the same hit wins (on a tie, the first one the broadphase
+// reaches), without a type-erased visitor or a hit list to allocate per ray.
+struct NearestRay final : SegmentCallback {
+    const QueryFilter& filter;
+    const btVector3 origin, to;
+    const btScalar length;
+    const btTransform fromT, toT;
+    btScalar best = 1;
+    QueryHit& hit;
+    bool found = false;
+
+    NearestRay(const btVector3& o, const btVector3& t, btScalar len, const QueryFilter& f, QueryHit& h)
+        : SegmentCallback(o, t),
+          filter(f),
+          origin(o),
+          to(t),
+          length(len),
+          fromT(btQuaternion::getIdentity(), o),
+          toT(btQuaternion::getIdentity(), t),
+          hit(h) {}
+
+    void Test(const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& world,
+              ColliderRecord* c) {
+        ShapeRay cb(best);
+        btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(obj), shape, world, cb);
+        if (!cb.hit) return;
+        hit = QueryHit{c, origin + (to - origin) * cb.m_closestHitFraction, cb.normal.normalized(),
+                       cb.m_closestHitFraction * length};
+        best = cb.m_closestHitFraction;
+        found = true;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const ObjectTag* tag = TagOf(obj);
+        if (!tag) return true;
+        if (tag->kind == ObjectTag::Kind::Collider) {
+            if (filter.Accepts(*tag->collider))
+                Test(obj, obj->getCollisionShape(), obj->getWorldTransform(), tag->collider);
+            return true;
+        }
+        if (filter.ignoreBody && tag->body == filter.ignoreBody) return true;
+        const btCompoundShape* compound = tag->body->compound.get();
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const btCollisionShape* child = compound->getChildShape(i);
+            ColliderRecord* c = ColliderOfShape(child);
+            if (c && filter.Accepts(*c))
+                Test(obj, child, obj->getWorldTransform() * compound->getChildTransform(i), c);
+        }
+        return true;
     }
 };
 
@@ -161,6 +218,16 @@ bool SceneQuery::RayClosest(const btVector3& origin, const btVector3& dir, btSca
     if (hits.empty()) return false;
     out = hits.front();
     return true;
+}
+
+bool SceneQuery::NearestHit(const btVector3& origin, const btVector3& dir, btScalar maxDistance,
+                            const QueryFilter& filter, QueryHit& out) const {
+    if (!ClipRay(origin, dir, maxDistance)) return false;
+    QueryHit hit;
+    NearestRay ray(origin, origin + dir * maxDistance, maxDistance, filter, hit);
+    world_.getBroadphase()->rayTest(origin, ray.to, ray);
+    if (ray.found) out = hit;
+    return ray.found;
 }
 
 void SceneQuery::OverlapSphere(const btVector3& center, btScalar radius, const QueryFilter& filter,

@@ -35,6 +35,9 @@ public:
                 std::vector<QueryHit>& out) const;
     bool RayClosest(const btVector3& origin, const btVector3& unitDir, btScalar maxDistance,
                     const QueryFilter& filter, QueryHit& out) const;
+    // RayClosest's hit, bit for bit, at less cost per ray: what every wheel casts every step.
+    bool NearestHit(const btVector3& origin, const btVector3& unitDir, btScalar maxDistance,
+                    const QueryFilter& filter, QueryHit& out) const;
     // Colliders touching or inside the sphere, by id.
     void OverlapSphere(const btVector3& center, btScalar radius, const QueryFilter& filter,
                        std::vector<ColliderRecord*>& out) const;

@@ -64,6 +64,21 @@ double WheelModel::SolveSlip(double w0, double k, double d, const WheelFrictionC
     return Sign(w0) * 0.5 * (lo + hi);
 }
 
+double WheelModel::SolveSlipFullBisection(double w0, double k, double d, const WheelFrictionCurve& curve) {
+    if (w0 == 0.0 || !(k > 0.0)) return w0;
+    const double target = std::fabs(w0);
+    double lo = 0.0, hi = target;
+    for (int i = 0; i < kSolveIterations; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        const double f = target - mid - k * curve.Evaluate(static_cast<float>(mid / d));
+        if (f > 0.0)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return Sign(w0) * 0.5 * (lo + hi);
+}
+
 void WheelModel::Advance(float dt) {
     spinDeg_ = std::fmod(spinDeg_ + static_cast<float>(omega_ * dt * 180.0 / kPi), 360.0f);
 }
@@ -85,7 +100,10 @@ void WheelModel::Airborne(float dt) {
     SpinFree(dt);
 }
 
-WheelStepOutput WheelModel::Step(const WheelStepInput& in) {
+WheelStepOutput WheelModel::Step(const WheelStepInput& in, bool fullBisection) {
+    auto solve = [fullBisection](double w0, double k, double d, const WheelFrictionCurve& curve) {
+        return fullBisection ? SolveSlipFullBisection(w0, k, d, curve) : SolveSlip(w0, k, d, curve);
+    };
     WheelStepOutput out;
     const double dt = in.dt;
     if (!(dt > 0.0)) return out;
@@ -137,7 +155,7 @@ WheelStepOutput WheelModel::Step(const WheelStepInput& in) {
     if (brake > 0.0) {
         // Try the wheel held still; keep it if the brake can supply the torque that takes.
         const double w0 = -(vLong + gLong);
-        const double w = SolveSlip(w0, dt / longMass * load, denom, fc);
+        const double w = solve(w0, dt / longMass * load, denom, fc);
         const double f = load * fc.Evaluate(static_cast<float>(w / denom));
         const double needed = drive - f * r + inertia * omega_ / dt;
         if (std::fabs(needed) <= brake) {
@@ -151,10 +169,10 @@ WheelStepOutput WheelModel::Step(const WheelStepInput& in) {
     if (!locked) {
         const double w0 = omega_ * r - vLong - gLong + dt * r * (drive - brakeApplied) / inertia;
         const double k = dt * (r * r / inertia + 1.0 / longMass) * load;
-        wLong = SolveSlip(w0, k, denom, fc);
+        wLong = solve(w0, k, denom, fc);
         fLong = load * fc.Evaluate(static_cast<float>(wLong / denom));
     }
-    const double wLat = SolveSlip(vLat + gLat, dt / latMass * load, denom, sc);
+    const double wLat = solve(vLat + gLat, dt / latMass * load, denom, sc);
     double fLat = -load * sc.Evaluate(static_cast<float>(wLat / denom));
 
     // Combined slip: the two forces share one friction ellipse.

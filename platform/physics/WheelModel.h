@@ -57,7 +57,8 @@ public:
     float brakeTorque = 0.0f;
     float steerAngle = 0.0f;  // degrees about the body's up; positive turns towards +X
 
-    WheelStepOutput Step(const WheelStepInput& in);
+    // fullBisection: solve the slips with SolveSlipFullBisection (the benchmark's baseline; same results).
+    WheelStepOutput Step(const WheelStepInput& in, bool fullBisection = false);
 
     // Spin integration without ground contact (also used while the body sleeps).
     void SpinFree(float dt);
@@ -76,13 +77,16 @@ public:
     const btVector3& ForwardDir() const { return forwardDir_; }
     const btVector3& SidewaysDir() const { return sidewaysDir_; }
 
-    // Root of w0 - w = k * curve(w / d) between 0 and w0: the slip velocity at the end of the step when
-    // the tyre force curve(w/d) * load changes it by k per unit of coefficient. Exact as float(w / d),
-    // which is all a step reads of it.
     // The same state, bit for bit: a step that leaves it so from the same input will do so again.
     bool SameState(const WheelModel& o) const;
 
+    // Root of w0 - w = k * curve(w / d) between 0 and w0: the slip velocity at the end of the step when
+    // the tyre force curve(w/d) * load changes it by k per unit of coefficient. Exact as float(w / d),
+    // which is all a step reads of it.
     static double SolveSlip(double w0, double k, double d, const WheelFrictionCurve& curve);
+    // The same root by thirty halvings whatever the bracket: what the step cost before SolveSlip learnt to
+    // stop, kept as the wheel benchmark's baseline. The step reads the same float(w / d) from both.
+    static double SolveSlipFullBisection(double w0, double k, double d, const WheelFrictionCurve& curve);
 
 private:
     void Advance(float dt);

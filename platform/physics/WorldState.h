@@ -71,6 +71,10 @@ struct WorldState {
     // Boxes swept by the non-static bodies that moved since the last wheel pass (scratch of that pass).
     std::vector<std::pair<btVector3, btVector3>> movedBoxes;
     bool skipSettledWheels = true;
+    // The wheel benchmark's baseline: wheels stepped as before their ray and slip solve got cheaper, with
+    // the same results. When wheelStepSeconds is set, each wheel stage adds its wall time to it.
+    bool wheelStepBaseline = false;
+    double* wheelStepSeconds = nullptr;
 
     // Kinematic bodies at rest (see BodyRecord::resting), in no particular order: each step only keeps their
     // broadphase entries current, as Bullet would for an awake body whose box did not change.

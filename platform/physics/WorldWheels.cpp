@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -152,9 +153,28 @@ bool WheelsStillSettled(const WorldState& s, const BodyRecord& b, const btTransf
     return true;
 }
 
+// Adds the wall time of its scope to *seconds, when that is set.
+class StageTimer {
+public:
+    explicit StageTimer(double* seconds) : seconds_(seconds) {
+        if (seconds_) start_ = std::chrono::steady_clock::now();
+    }
+    ~StageTimer() {
+        if (!seconds_) return;
+        *seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    StageTimer(const StageTimer&) = delete;
+    StageTimer& operator=(const StageTimer&) = delete;
+
+private:
+    double* seconds_;
+    std::chrono::steady_clock::time_point start_;
+};
+
 }  // namespace
 
 void StepWheels(WorldState& s, float dt) {
+    const StageTimer timer(s.wheelStepSeconds);
     if (s.wheels.Empty()) return;
     CollectMovedBodies(s);
     s.bodies.ForEach([&](BodyRecord& b) {
@@ -229,7 +249,10 @@ void StepWheels(WorldState& s, float dt) {
             rayMin.setMin(in.mountPoint - up * reach);
             rayMax.setMax(in.mountPoint - up * reach);
             BodyRecord* ground = nullptr;
-            if (reach > 0 && s.query.RayClosest(in.mountPoint, -up, reach, filter, hit)) {
+            const bool hitSomething =
+                reach > 0 && (s.wheelStepBaseline ? s.query.RayClosest(in.mountPoint, -up, reach, filter, hit)
+                                                  : s.query.NearestHit(in.mountPoint, -up, reach, filter, hit));
+            if (hitSomething) {
                 in.hit = true;
                 in.hitDistance = hit.distance;
                 in.hitPoint = hit.point;
@@ -259,7 +282,7 @@ void StepWheels(WorldState& s, float dt) {
             WheelStepOutput out;
             if (settled) {
                 const WheelModel before = model;
-                out = model.Step(in);
+                out = model.Step(in, s.wheelStepBaseline);
                 w->settled = model.SameState(before);
                 w->lastInput = in;
                 w->lastGround = ground;
@@ -269,7 +292,7 @@ void StepWheels(WorldState& s, float dt) {
                 w->lastSteerAngle = model.steerAngle;
                 settled = w->settled;
             } else {
-                out = model.Step(in);
+                out = model.Step(in, s.wheelStepBaseline);
             }
             if (!out.grounded || !b.IsDynamic()) continue;
             b.rigid->applyForce(out.force, out.point - com);
@@ -321,6 +344,9 @@ void PhysicsWorld::DestroyWheel(WheelId wheel) {
     ++w->body->wheelInputRevision;
     s.wheels.Erase(wheel);
 }
+
+void PhysicsWorld::SetWheelStepBaseline(bool baseline) { s_->wheelStepBaseline = baseline; }
+void PhysicsWorld::TimeWheelStep(double* seconds) { s_->wheelStepSeconds = seconds; }
 
 bool PhysicsWorld::IsValidWheel(WheelId wheel) const { return s_->Wheel(wheel) != nullptr; }
 WheelDesc PhysicsWorld::GetWheelDesc(WheelId wheel) const {

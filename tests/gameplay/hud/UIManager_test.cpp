@@ -298,7 +298,7 @@ class UIManagerAdsTest : public UIManagerTest {
 protected:
     void BeforeLoad() override {
         engine::PlayerPrefs::SetInt("UseLogs", 1);
-        auto connectivity = std::make_shared<platform::HttpConnectivity>();
+        connectivity = std::make_shared<platform::HttpConnectivity>();
         connectivity->SetMode(platform::NetworkMode::Online);
         platform::ServiceRegistry::Provide<platform::IConnectivity>(connectivity);
     }
@@ -307,9 +307,16 @@ protected:
         platform::ServiceRegistry::Reset();
         UIManagerTest::TearDown();
     }
-    // The request's connectivity answer came back: the reward waits in the ad manager.
+    // The request's connectivity answer came back: the reward waits in the ad manager. The probe runs on
+    // the service's own thread in real time, so each frame first waits for that thread to go idle: a
+    // count of frames alone is no bound on a loaded machine.
     void AnswerRequest() {
-        ASSERT_TRUE(engine_.RunUntil([&] { return ads->OnRewardComplete.IsSet(); }, 500));
+        ASSERT_TRUE(engine_.RunUntil(
+            [&] {
+                connectivity->Worker().WaitIdle();
+                return ads->OnRewardComplete.IsSet();
+            },
+            500));
     }
     // The network reports the reward earned; the manager grants it 0.1 s later.
     void Reward() {
@@ -318,6 +325,7 @@ protected:
     }
 
     game::AdsManager* ads = nullptr;
+    std::shared_ptr<platform::HttpConnectivity> connectivity;
 };
 
 TEST_F(UIManagerAdsTest, ThePhonesCarCallPaysThroughARewardedAdAndSwapsAtFullCover) {
