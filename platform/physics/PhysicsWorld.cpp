@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -113,8 +112,7 @@ void Rest(WorldState& s, BodyRecord& b, float dt) {
     s.resting.push_back(&b);
 }
 
-// The manifolds naming any object of a candidate, as heads and points; a point's age is left out, as
-// nothing reads it but the age itself.
+// The manifolds naming any object of a candidate, as heads and points.
 void ShootManifolds(WorldState& s) {
     for (BodyRecord* b : s.restCandidates) {
         b->restHeadsNow.clear();
@@ -128,12 +126,33 @@ void ShootManifolds(WorldState& s) {
             BodyRecord* b = owners[k];
             if (!b || !b->restCandidate || (k == 1 && owners[0] == b)) continue;
             b->restHeadsNow.push_back({m, m->getBody0(), m->getBody1(), m->getNumContacts()});
-            for (int j = 0; j < m->getNumContacts(); ++j) {
-                b->restPointsNow.push_back(m->getContactPoint(j));
-                b->restPointsNow.back().m_lifeTime = 0;
-            }
+            for (int j = 0; j < m->getNumContacts(); ++j) b->restPointsNow.push_back(m->getContactPoint(j));
         }
     }
+}
+
+bool Same(const btVector3& a, const btVector3& b) { return BitsEqual(a, b); }
+bool Same(float a, float b) { return BitsEqual(a, b); }
+bool Same(int a, int b) { return a == b; }
+
+// Every field a step reads, bit for bit: not the padding between them, nor the age, which only counts itself.
+bool SamePoint(const btManifoldPoint& a, const btManifoldPoint& b) {
+    return Same(a.m_localPointA, b.m_localPointA) && Same(a.m_localPointB, b.m_localPointB) &&
+           Same(a.m_positionWorldOnB, b.m_positionWorldOnB) && Same(a.m_positionWorldOnA, b.m_positionWorldOnA) &&
+           Same(a.m_normalWorldOnB, b.m_normalWorldOnB) && Same(a.m_distance1, b.m_distance1) &&
+           Same(a.m_combinedFriction, b.m_combinedFriction) &&
+           Same(a.m_combinedRollingFriction, b.m_combinedRollingFriction) &&
+           Same(a.m_combinedSpinningFriction, b.m_combinedSpinningFriction) &&
+           Same(a.m_combinedRestitution, b.m_combinedRestitution) && Same(a.m_partId0, b.m_partId0) &&
+           Same(a.m_partId1, b.m_partId1) && Same(a.m_index0, b.m_index0) && Same(a.m_index1, b.m_index1) &&
+           a.m_userPersistentData == b.m_userPersistentData && Same(a.m_contactPointFlags, b.m_contactPointFlags) &&
+           Same(a.m_appliedImpulse, b.m_appliedImpulse) && Same(a.m_prevRHS, b.m_prevRHS) &&
+           Same(a.m_appliedImpulseLateral1, b.m_appliedImpulseLateral1) &&
+           Same(a.m_appliedImpulseLateral2, b.m_appliedImpulseLateral2) &&
+           Same(a.m_contactMotion1, b.m_contactMotion1) && Same(a.m_contactMotion2, b.m_contactMotion2) &&
+           Same(a.m_contactCFM, b.m_contactCFM) && Same(a.m_contactERP, b.m_contactERP) &&
+           Same(a.m_frictionCFM, b.m_frictionCFM) && Same(a.m_lateralFrictionDir1, b.m_lateralFrictionDir1) &&
+           Same(a.m_lateralFrictionDir2, b.m_lateralFrictionDir2);
 }
 
 bool SameShot(const BodyRecord& b) {
@@ -143,8 +162,9 @@ bool SameShot(const BodyRecord& b) {
         const BodyRecord::ManifoldHead& y = b.restHeadsNow[i];
         if (x.manifold != y.manifold || x.body0 != y.body0 || x.body1 != y.body1 || x.points != y.points) return false;
     }
-    return b.restPoints.empty() ||
-           std::memcmp(b.restPoints.data(), b.restPointsNow.data(), b.restPoints.size() * sizeof(btManifoldPoint)) == 0;
+    for (std::size_t i = 0; i < b.restPoints.size(); ++i)
+        if (!SamePoint(b.restPoints[i], b.restPointsNow[i])) return false;
+    return true;
 }
 
 }  // namespace
