@@ -35,7 +35,8 @@ struct ParkedCar {
         BodyDesc body;
         body.type = BodyType::Kinematic;
         body.mass = 1200;
-        body.rotation = Quaternion::Euler(0, 33, 0);  // parked askew: its pose does not come back from a quaternion exactly
+        // Parked askew: its pose does not come back from a quaternion exactly.
+        body.rotation = Quaternion::Euler(0, 33, 0);
         car = world.CreateBody(body);
         ColliderDesc box;
         box.center = {0, 0.8f, 0};
@@ -77,7 +78,9 @@ struct ParkedCar {
 };
 
 std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
-void Put(std::vector<std::uint32_t>& out, const Vector3& v) { out.insert(out.end(), {Bits(v.x), Bits(v.y), Bits(v.z)}); }
+void Put(std::vector<std::uint32_t>& out, const Vector3& v) {
+    out.insert(out.end(), {Bits(v.x), Bits(v.y), Bits(v.z)});
+}
 
 // Everything a caller can read after a step, as bits: bodies, wheels, events and their contacts.
 std::vector<std::uint32_t> Readout(const ParkedCar& w) {
@@ -132,15 +135,31 @@ struct Event {
 // in between), so that each tests a wake.
 TEST(RestingKinematic, AParkedCarFeelsEveryChangeExactlyAsIfItNeverRested) {
     const std::vector<Event> events = {
-        {30, "a crate is thrown at its side", [](ParkedCar& w) { w.Visitor({3, 0.9f, 0.5f}, {-8, 0, 0}, {0.5f, 0.5f, 0.5f}); }},
+        {30, "a crate is thrown at its side",
+         [](ParkedCar& w) {
+             w.Visitor({3, 0.9f, 0.5f}, {-8, 0, 0}, {0.5f, 0.5f, 0.5f});
+         }},
         {80, "a box walks into its entry trigger",
-         [](ParkedCar& w) { w.Visitor({-4, 0.5f, 0}, {3, 0, 0}, {0.4f, 0.4f, 0.4f}); }},
+         [](ParkedCar& w) {
+             w.Visitor({-4, 0.5f, 0}, {3, 0, 0}, {0.4f, 0.4f, 0.4f});
+         }},
         {120, "a box slides into its side and leans there",
-         [](ParkedCar& w) { w.Visitor({2.4f, 0.65f, 0}, {-4.0f, 0, 0}, {0.6f, 0.6f, 0.6f}); }},
+         [](ParkedCar& w) {
+             w.Visitor({2.4f, 0.65f, 0}, {-4.0f, 0, 0}, {0.6f, 0.6f, 0.6f});
+         }},
         // Long enough for the box to fall asleep there, were it not for the car.
-        {160, "a box lands on its roof", [](ParkedCar& w) { w.Visitor({0, 3, 0.3f}, {0, 0, 0}, {0.5f, 0.3f, 0.5f}); }},
-        {350, "it is placed elsewhere", [](ParkedCar& w) { w.world.SetPosition(w.car, {0, 0, -8}); }},
-        {380, "it is moved along", [](ParkedCar& w) { w.world.MovePosition(w.car, {0, 0, -8.4f}); }},
+        {160, "a box lands on its roof",
+         [](ParkedCar& w) {
+             w.Visitor({0, 3, 0.3f}, {0, 0, 0}, {0.5f, 0.3f, 0.5f});
+         }},
+        {350, "it is placed elsewhere",
+         [](ParkedCar& w) {
+             w.world.SetPosition(w.car, {0, 0, -8});
+         }},
+        {380, "it is moved along",
+         [](ParkedCar& w) {
+             w.world.MovePosition(w.car, {0, 0, -8.4f});
+         }},
         {410, "a collider is added to it",
          [](ParkedCar& w) {
              ColliderDesc rack;
@@ -149,18 +168,29 @@ TEST(RestingKinematic, AParkedCarFeelsEveryChangeExactlyAsIfItNeverRested) {
              w.extra = w.world.CreateCollider(w.car, rack);
          }},
         {440, "the added collider is posed anew",
-         [](ParkedCar& w) { w.world.SetColliderPose(w.extra, {0, 0.1f, 0.2f}, Quaternion::identity()); }},
+         [](ParkedCar& w) {
+             w.world.SetColliderPose(w.extra, {0, 0.1f, 0.2f}, Quaternion::identity());
+         }},
         {470, "the added collider goes", [](ParkedCar& w) { w.world.DestroyCollider(w.extra); }},
-        {500, "the ground turns slippery", [](ParkedCar& w) { w.world.SetColliderMaterial(w.ground, 0.1f, 0.3f); }},
+        {500, "the ground turns slippery",
+         [](ParkedCar& w) { w.world.SetColliderMaterial(w.ground, 0.1f, 0.3f); }},
         {530, "its trigger changes layer", [](ParkedCar& w) { w.world.SetColliderLayer(w.trigger, 3); }},
         {560, "layer 3 stops meeting layer 0", [](ParkedCar& w) { w.world.SetLayerCollision(0, 3, false); }},
         {590, "its trigger is posed anew",
-         [](ParkedCar& w) { w.world.SetColliderPose(w.trigger, {0.2f, 0, 0}, Quaternion::identity()); }},
+         [](ParkedCar& w) {
+             w.world.SetColliderPose(w.trigger, {0.2f, 0, 0}, Quaternion::identity());
+         }},
         {620, "a front wheel steers", [](ParkedCar& w) { w.world.SetSteerAngle(w.wheels[0], 15); }},
         {650, "it is woken by code", [](ParkedCar& w) { w.world.WakeUp(w.car); }},
         {680, "its mass changes", [](ParkedCar& w) { w.world.SetMass(w.car, 1500); }},
-        {710, "its centre of mass is set", [](ParkedCar& w) { w.world.SetCenterOfMass(w.car, {0, 0.3f, 0.1f}); }},
-        {740, "gravity changes", [](ParkedCar& w) { w.world.SetGravity({0, -6, 0}); }},
+        {710, "its centre of mass is set",
+         [](ParkedCar& w) {
+             w.world.SetCenterOfMass(w.car, {0, 0.3f, 0.1f});
+         }},
+        {740, "gravity changes",
+         [](ParkedCar& w) {
+             w.world.SetGravity({0, -6, 0});
+         }},
         {770, "it turns dynamic", [](ParkedCar& w) { w.world.SetKinematic(w.car, false); }},
         {850, "it turns kinematic again", [](ParkedCar& w) { w.world.SetKinematic(w.car, true); }, false},
     };
@@ -173,7 +203,8 @@ TEST(RestingKinematic, AParkedCarFeelsEveryChangeExactlyAsIfItNeverRested) {
         while (next < events.size() && events[next].step == step) {
             // Visitors of the last event leave, so that the car may rest again before this one.
             if (events[next].findsItResting) {
-                EXPECT_GT(resting.world.RestingCount(), 0u) << "the car was not resting before: " << events[next].what;
+                EXPECT_GT(resting.world.RestingCount(), 0u)
+                    << "the car was not resting before: " << events[next].what;
             }
             events[next].apply(resting);
             events[next].apply(awake);
@@ -192,9 +223,11 @@ TEST(RestingKinematic, AParkedCarFeelsEveryChangeExactlyAsIfItNeverRested) {
         ASSERT_EQ(x, y) << "step " << step << ", after: " << last << "; first difference at word " << same;
         ASSERT_EQ(awake.world.RestingCount(), 0u);
         for (const ContactEvent& e : resting.world.Events()) {
-            if (e.type == ContactEventType::TriggerEnter && (e.colliderA == resting.trigger || e.colliderB == resting.trigger))
+            if (e.type == ContactEventType::TriggerEnter &&
+                (e.colliderA == resting.trigger || e.colliderB == resting.trigger))
                 entered |= e.bodyA != e.bodyB;
-            if (e.type == ContactEventType::CollisionEnter && (e.bodyA == resting.car || e.bodyB == resting.car))
+            if (e.type == ContactEventType::CollisionEnter &&
+                (e.bodyA == resting.car || e.bodyB == resting.car))
                 ++hits;
         }
     }
