@@ -51,6 +51,9 @@ public:
     void SetRestKinematicBodies(bool rest);
     // Kinematic bodies resting now.
     std::size_t RestingCount() const;
+    // Bodies made from now on hold Bullet's own compound and rigid body, each from the heap, instead of ours
+    // from slabs. The same results bit for bit (for comparisons).
+    void SetPlainBodyObjects(bool plain);
     // For the wheel benchmark: off at first; on steps every wheel as it was stepped before its ray and slip
     // solve got cheaper, with the same results. TimeWheelStep adds each Step's wheel stage's wall time to
     // *seconds (null: untimed).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "physics/BulletConvert.h"
 
@@ -66,6 +67,48 @@ bool BuildMesh(const ColliderDesc& d, bool allowConcave, BuiltShape& out) {
 }
 
 }  // namespace
+
+void BodyShape::Keep() const {
+    // As Bullet's compound computes them on every call.
+    half_ = btScalar(0.5) * (m_localAabbMax - m_localAabbMin);
+    centre_ = btScalar(0.5) * (m_localAabbMax + m_localAabbMin);
+    if (m_children.size() == 0) {
+        half_.setValue(0, 0, 0);
+        centre_.setValue(0, 0, 0);
+    }
+    half_ += btVector3(m_collisionMargin, m_collisionMargin, m_collisionMargin);
+    centred_ = centre_.x() == 0 && centre_.y() == 0 && centre_.z() == 0;
+    keptRevision_ = m_updateRevision;
+}
+
+void BodyShape::recalculateLocalAabb() {
+    btCompoundShape::recalculateLocalAabb();
+    Keep();
+}
+
+void BodyShape::setMargin(btScalar margin) {
+    btCompoundShape::setMargin(margin);
+    Keep();
+}
+
+void BodyShape::getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const {
+    if (keptRevision_ != m_updateRevision) Keep();
+    const btMatrix3x3 absBasis = t.getBasis().absolute();
+    const btVector3 extent = half_.dot3(absBasis[0], absBasis[1], absBasis[2]);
+    // A finite extent means a finite basis (every half extent is positive or zero, and inf * 0 is NaN), so
+    // turning the zero centre gives a signed zero; added to the origin it changes at most the sign of a zero
+    // coordinate, which a positive extent then takes away.
+    const btScalar inf = std::numeric_limits<btScalar>::infinity();
+    if (centred_ && extent.x() > 0 && extent.y() > 0 && extent.z() > 0 && extent.x() < inf &&
+        extent.y() < inf && extent.z() < inf) {
+        aabbMin = t.getOrigin() - extent;
+        aabbMax = t.getOrigin() + extent;
+        return;
+    }
+    const btVector3 c = t(centre_);
+    aabbMin = c - extent;
+    aabbMax = c + extent;
+}
 
 bool ShapeBuilder::Build(const ColliderDesc& d, bool allowConcave, BuiltShape& out) {
     out = BuiltShape{};

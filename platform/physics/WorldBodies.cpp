@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "physics/BodyObjects.h"
 #include "physics/BulletConvert.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/WorldState.h"
@@ -186,10 +187,10 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& d) {
     if (b.IsStatic()) {
         b.staticPose = pose;
     } else {
-        b.compound = std::make_unique<btCompoundShape>(true, 0);
+        b.compound = MakeBodyShape(s.plainBodyObjects);
         b.compound->addChildShape(btTransform::getIdentity(), &s.placeholder);
         btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, b.compound.get(), btVector3(1, 1, 1));
-        b.rigid = std::make_unique<btRigidBody>(info);
+        b.rigid = MakeRigidBody(info, s.plainBodyObjects);
         btRigidBody& r = *b.rigid;
         r.setUserPointer(&b.tag);
         r.setWorldTransform(pose);

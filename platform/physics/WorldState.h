@@ -71,6 +71,7 @@ struct WorldState {
     // Boxes swept by the non-static bodies that moved since the last wheel pass (scratch of that pass).
     std::vector<std::pair<btVector3, btVector3>> movedBoxes;
     bool skipSettledWheels = true;
+    bool plainBodyObjects = false;  // bodies made from now on: see PhysicsWorld::SetPlainBodyObjects
     // The wheel benchmark's baseline: wheels stepped as before their ray and slip solve got cheaper, with
     // the same results. When wheelStepSeconds is set, each wheel stage adds its wall time to it.
     bool wheelStepBaseline = false;
