@@ -1,11 +1,12 @@
 // What a frame costs as the city grows while what moves in it does not: the shipped city's buildings and
 // parked cars (read from its scene file: box colliders, kinematic bodies on four wheels, held by their
 // brakes) copied 1, 10 and 25 times, each copy in its own cell of the ground, with one driven car in the
-// first cell in every size. Parked cars are kinematic, so they never sleep; their wheels are what grows.
+// first cell in every size. Parked cars are kinematic: once settled they rest in the physics world, their
+// wheels skipped, until something could make them differ.
 //
 // One world holds all 25 copies; a size turns on its first N cells and off the rest. Rounds interleave the
-// sizes, each with the settled-wheel skip on and off, and the medians give the ratios "x10" and "x25" to
-// the one-copy frame ("..._all" with every wheel stepped every time, as before the skip).
+// sizes, each with those skips on and off, and the medians give the ratios "x10" and "x25" to the one-copy
+// frame ("..._all" with every wheel stepped and every parked car awake every step, as before the skips).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -178,6 +179,7 @@ void BM_CityScale(benchmark::State& state) {
         for (int i = 0; i < kCopies; ++i)
             for (GameObject* go : city.cells[static_cast<std::size_t>(i)]) go->SetActive(i < size);
         world.SetSkipSettledWheels(skip);
+        world.SetRestKinematicBodies(skip);
         for (int i = 0; i < 30; ++i) engine.StepFrame();  // parked cars settle on their brakes
         const auto start = Clock::now();
         constexpr int kFrames = 100;

@@ -10,8 +10,9 @@ namespace {
 
 btVector3 VelocityOf(const BodyRecord* b) { return b && !b->IsStatic() ? b->preStepVelocity : btVector3(0, 0, 0); }
 
+// A resting kinematic body speaks as the awake one it stands for.
 bool Asleep(const BodyRecord* b) {
-    return !b || !b->rigid || b->rigid->getActivationState() == ISLAND_SLEEPING;
+    return !b || !b->rigid || (b->rigid->getActivationState() == ISLAND_SLEEPING && !b->resting);
 }
 
 // Bullet left the object's manifolds alone this step: it was inactive when the step began and still is.

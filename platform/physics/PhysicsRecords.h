@@ -102,6 +102,7 @@ struct BodyRecord {
     btTransform settledPose = btTransform::getIdentity();
     btVector3 settledLinear{0, 0, 0};
     btVector3 settledAngular{0, 0, 0};
+    btVector3 settledCom{0, 0, 0};  // world
     std::uint64_t settledEpoch = 0;
     btVector3 rayBoxMin{0, 0, 0};
     btVector3 rayBoxMax{0, 0, 0};
@@ -121,6 +122,41 @@ struct BodyRecord {
     btVector3 movePosition{0, 0, 0};
     btQuaternion moveRotation = btQuaternion::getIdentity();
     btVector3 preStepVelocity{0, 0, 0};
+
+    // A kinematic body at rest: asleep in Bullet with its standalone objects, so that their pairs with what
+    // does not move are skipped, while every reader sees it as awake. It rests only after a step that left its
+    // pose, velocities and every manifold of its objects as the step before had: another step would find them
+    // so again. restDt, restEpoch and restMaterialEpoch are what that step saw.
+    bool resting = false;
+    bool poseStill = false;  // this step began with the pose its kinematic velocities were last taken from
+    bool restCandidate = false;
+    bool restWheelsChecked = false;  // its wheels were found settled at its resting pose and velocities
+    // Then: the count of its wheels' input writes that changed a bit, the world's gravity count, and
+    // whether every wheel's ground was one that does not move.
+    std::uint32_t wheelInputRevision = 0;
+    std::uint32_t restWheelInputs = 0;
+    std::uint64_t restGravity = 0;
+    bool restGroundStill = false;
+    float restDt = 0.0f;
+    btTransform restWorld = btTransform::getIdentity();  // Bullet's transform of it as it came to rest
+    btVector3 restCom{0, 0, 0};
+    btVector3 restPosition{0, 0, 0};  // its pose as read from those, once
+    btQuaternion restRotation = btQuaternion::getIdentity();
+    std::uint64_t restEpoch = 0;
+    std::uint64_t restMaterialEpoch = 0;
+    // Its manifolds as the last step left them (heads, then every point), to tell a step that changed none.
+    struct ManifoldHead {
+        const btPersistentManifold* manifold;
+        const btCollisionObject* body0;
+        const btCollisionObject* body1;
+        int points;
+    };
+    bool restShotValid = false;
+    std::uint32_t restFailures = 0;   // tries in a row that found it changed or touched by a dynamic body
+    std::uint64_t restRetryStep = 0;  // the step count from which it is a candidate again
+    std::uint64_t restFailEpoch = 0;  // the geometry epoch of its last failed try
+    std::vector<ManifoldHead> restHeads, restHeadsNow;
+    std::vector<btManifoldPoint> restPoints, restPointsNow;
 
     bool IsStatic() const { return type == BodyType::Static; }
     bool IsDynamic() const { return type == BodyType::Dynamic; }

@@ -24,6 +24,17 @@ bool IsPlusZero(const btVector3& v) {
 
 namespace physics_detail {
 
+namespace {
+// The body an object belongs to: its own, or the one its standalone collider moves with.
+BodyRecord* OwnerOf(const btCollisionObject* o) {
+    const ObjectTag* tag = TagOf(o);
+    return tag ? tag->body : nullptr;
+}
+BodyRecord* OwnerOf(const btBroadphaseProxy* p) {
+    return p ? OwnerOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
+}
+}  // namespace
+
 // Takes an object out of the broadphase and puts it back: its pairs, manifolds included, are dropped and found
 // afresh at once, and a body is woken to look at them. Bullet only looks for new pairs of objects that move, so
 // a change of the collision rules between resting objects needs this; it also keeps manifolds from naming
@@ -45,6 +56,8 @@ void WakeNeighbours(WorldState& s, btCollisionObject* o) {
 
 void Reinsert(WorldState& s, btCollisionObject* o) {
     if (!o || !o->getBroadphaseHandle()) return;
+    // Its pairs are found afresh: a resting owner looks at them awake, its objects with it.
+    if (BodyRecord* owner = OwnerOf(o)) WakeResting(s, *owner);
     WakeNeighbours(s, o);
     if (btRigidBody* r = btRigidBody::upcast(o)) {
         s.world.removeRigidBody(r);
@@ -73,6 +86,150 @@ void RefreshAllPairs(WorldState& s) {
     for (btCollisionObject* o : all) Reinsert(s, o);
 }
 
+// ---------------------------------------------------------------- resting kinematic bodies
+
+namespace {
+
+void SetRestState(BodyRecord& b, int state) {
+    if (b.rigid && !b.IsDynamic()) b.rigid->forceActivationState(state);
+    for (ColliderRecord* c : b.colliders)
+        if (c->object && c->inWorld) c->object->forceActivationState(state);
+}
+
+void Rest(WorldState& s, BodyRecord& b, float dt) {
+    b.resting = true;
+    b.restShotValid = false;
+    b.restFailures = 0;
+    b.restWheelsChecked = false;
+    b.restDt = dt;
+    b.restWorld = b.rigid->getWorldTransform();
+    b.restCom = b.com;
+    b.restPosition = b.restWorld.getOrigin() - b.restWorld.getBasis() * b.com;
+    b.restRotation = b.restWorld.getRotation();
+    b.restEpoch = s.geometryEpoch;
+    b.restMaterialEpoch = s.materialEpoch;
+    SetRestState(b, ISLAND_SLEEPING);
+    s.resting.push_back(&b);
+}
+
+// The manifolds naming any object of a candidate, as heads and points.
+void ShootManifolds(WorldState& s) {
+    for (BodyRecord* b : s.restCandidates) {
+        b->restHeadsNow.clear();
+        b->restPointsNow.clear();
+    }
+    const int count = s.dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = s.dispatcher.getManifoldByIndexInternal(i);
+        BodyRecord* owners[2] = {OwnerOf(m->getBody0()), OwnerOf(m->getBody1())};
+        for (int k = 0; k < 2; ++k) {
+            BodyRecord* b = owners[k];
+            if (!b || !b->restCandidate || (k == 1 && owners[0] == b)) continue;
+            b->restHeadsNow.push_back({m, m->getBody0(), m->getBody1(), m->getNumContacts()});
+            for (int j = 0; j < m->getNumContacts(); ++j) b->restPointsNow.push_back(m->getContactPoint(j));
+        }
+    }
+}
+
+bool Same(const btVector3& a, const btVector3& b) { return BitsEqual(a, b); }
+bool Same(float a, float b) { return BitsEqual(a, b); }
+bool Same(int a, int b) { return a == b; }
+
+// Every field a step reads, bit for bit: not the padding between them, nor the age, which only counts itself.
+bool SamePoint(const btManifoldPoint& a, const btManifoldPoint& b) {
+    return Same(a.m_localPointA, b.m_localPointA) && Same(a.m_localPointB, b.m_localPointB) &&
+           Same(a.m_positionWorldOnB, b.m_positionWorldOnB) && Same(a.m_positionWorldOnA, b.m_positionWorldOnA) &&
+           Same(a.m_normalWorldOnB, b.m_normalWorldOnB) && Same(a.m_distance1, b.m_distance1) &&
+           Same(a.m_combinedFriction, b.m_combinedFriction) &&
+           Same(a.m_combinedRollingFriction, b.m_combinedRollingFriction) &&
+           Same(a.m_combinedSpinningFriction, b.m_combinedSpinningFriction) &&
+           Same(a.m_combinedRestitution, b.m_combinedRestitution) && Same(a.m_partId0, b.m_partId0) &&
+           Same(a.m_partId1, b.m_partId1) && Same(a.m_index0, b.m_index0) && Same(a.m_index1, b.m_index1) &&
+           a.m_userPersistentData == b.m_userPersistentData && Same(a.m_contactPointFlags, b.m_contactPointFlags) &&
+           Same(a.m_appliedImpulse, b.m_appliedImpulse) && Same(a.m_prevRHS, b.m_prevRHS) &&
+           Same(a.m_appliedImpulseLateral1, b.m_appliedImpulseLateral1) &&
+           Same(a.m_appliedImpulseLateral2, b.m_appliedImpulseLateral2) &&
+           Same(a.m_contactMotion1, b.m_contactMotion1) && Same(a.m_contactMotion2, b.m_contactMotion2) &&
+           Same(a.m_contactCFM, b.m_contactCFM) && Same(a.m_contactERP, b.m_contactERP) &&
+           Same(a.m_frictionCFM, b.m_frictionCFM) && Same(a.m_lateralFrictionDir1, b.m_lateralFrictionDir1) &&
+           Same(a.m_lateralFrictionDir2, b.m_lateralFrictionDir2);
+}
+
+bool SameShot(const BodyRecord& b) {
+    if (b.restHeads.size() != b.restHeadsNow.size() || b.restPoints.size() != b.restPointsNow.size()) return false;
+    for (std::size_t i = 0; i < b.restHeads.size(); ++i) {
+        const BodyRecord::ManifoldHead& x = b.restHeads[i];
+        const BodyRecord::ManifoldHead& y = b.restHeadsNow[i];
+        if (x.manifold != y.manifold || x.body0 != y.body0 || x.body1 != y.body1 || x.points != y.points) return false;
+    }
+    for (std::size_t i = 0; i < b.restPoints.size(); ++i)
+        if (!SamePoint(b.restPoints[i], b.restPointsNow[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+btBroadphasePair* RestWatch::addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) {
+    for (BodyRecord* owner : {OwnerOf(a), OwnerOf(b)})
+        if (owner && owner->resting) WakeResting(*s, *owner);
+    return nullptr;
+}
+
+void WakeResting(WorldState& s, BodyRecord& b) {
+    if (!b.resting) return;
+    b.resting = false;
+    SetRestState(b, DISABLE_DEACTIVATION);
+    const auto it = std::find(s.resting.begin(), s.resting.end(), &b);
+    *it = s.resting.back();
+    s.resting.pop_back();
+}
+
+void WakeAllResting(WorldState& s) {
+    while (!s.resting.empty()) WakeResting(s, *s.resting.back());
+}
+
+void SettleKinematic(WorldState& s, float dt) {
+    std::vector<BodyRecord*>& candidates = s.restCandidates;
+    if (candidates.empty()) return;
+    for (BodyRecord* b : candidates) b->restCandidate = true;
+    // An awake kinematic body wakes every dynamic body it touches, each step: while one is near, it stays awake.
+    btBroadphasePairArray& pairs = s.broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        BodyRecord* a = OwnerOf(pairs[i].m_pProxy0);
+        BodyRecord* b = OwnerOf(pairs[i].m_pProxy1);
+        if (a && b && a->restCandidate && b->IsDynamic()) a->restCandidate = false;
+        if (a && b && b->restCandidate && a->IsDynamic()) b->restCandidate = false;
+    }
+    ShootManifolds(s);
+    // A body that keeps failing is looked at less often, up to every 32 steps, or at once when something
+    // around it is added, removed or placed anew: resting later only costs time, never a result.
+    auto backOff = [&](BodyRecord& b) {
+        b.restShotValid = false;
+        b.restFailures = std::min<std::uint32_t>(b.restFailures + 1, 9);
+        if (b.restFailures > 3) b.restRetryStep = s.steps + (std::uint64_t{1} << (b.restFailures - 4));
+        b.restFailEpoch = s.geometryEpoch;
+    };
+    for (BodyRecord* b : candidates) {
+        if (!b->restCandidate) {
+            backOff(*b);
+            continue;
+        }
+        b->restCandidate = false;
+        if (b->restShotValid && SameShot(*b)) {
+            Rest(s, *b, dt);
+            continue;
+        }
+        if (b->restShotValid) {
+            backOff(*b);
+            continue;
+        }
+        b->restHeads.swap(b->restHeadsNow);
+        b->restPoints.swap(b->restPointsNow);
+        b->restShotValid = true;
+    }
+    candidates.clear();
+}
+
 }  // namespace physics_detail
 
 using namespace physics_detail;
@@ -82,6 +239,8 @@ using namespace physics_detail;
 PhysicsWorld::PhysicsWorld() : s_(std::make_unique<WorldState>()) {
     CollisionFilter::InstallBulletCallbacks();
     s_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&s_->pairFilter);
+    s_->restWatch.s = s_.get();
+    s_->broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&s_->restWatch);
     s_->world.setGravity(s_->gravity);
     s_->world.setForceUpdateAllAabbs(false);
 }
@@ -98,6 +257,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     ++s_->touches;
+    if (!BitsEqual(s_->gravity, ToBt(g))) ++s_->gravityRevision;
     s_->gravity = ToBt(g);
     s_->world.setGravity(s_->gravity);
     s_->bodies.ForEach([this](BodyRecord& b) { ApplyGravity(*s_, b); });
@@ -136,22 +296,44 @@ void PhysicsWorld::Step(float dt) {
     s.awakeIds.clear();
     s.awakeAfterStep.resize(s.bodies.NextId().value, 0);
     s.bodies.ForEach([&](BodyRecord& b) {
+        if (!b.rigid) return;
+        // Resting: awake to every reader, and left where it is.
+        if (b.resting) {
+            s.awakeAfterStep[b.id.value] = 1;
+            s.awakeIds.push_back(b.id.value);
+            return;
+        }
         // A sleeping body's velocities are zero: nothing to clamp, lock or move.
-        if (!b.rigid || b.rigid->getActivationState() == ISLAND_SLEEPING) return;
+        if (b.rigid->getActivationState() == ISLAND_SLEEPING) return;
         s.awakeAfterStep[b.id.value] = 1;
         s.awakeIds.push_back(b.id.value);
         ClampAngular(b);
         EnforceLocks(b);
         MoveStandalone(s, b);
+        const bool candidate = s.restKinematic && b.type == BodyType::Kinematic && b.poseStill &&
+                               (s.steps >= b.restRetryStep || b.restFailEpoch != s.geometryEpoch) &&
+                               b.rigid->getActivationState() == DISABLE_DEACTIVATION &&
+                               (b.wheels.empty() || (s.skipSettledWheels && b.wheelsSettled));
+        if (candidate)
+            s.restCandidates.push_back(&b);
+        else
+            b.restShotValid = false;
+        if (!b.poseStill) b.restFailures = 0;  // a body on the move starts afresh when it stops
     });
     s.tracker.Update(s.dispatcher, s.filter, activeAtStart == 0 && s.awakeIds.empty());
+    SettleKinematic(s, dt);
     s.atRest = restingStart && s.awakeIds.empty();
     s.restTouches = s.touches;
     ++s.steps;
 }
 
+std::size_t PhysicsWorld::RestingCount() const { return s_->resting.size(); }
 std::uint64_t PhysicsWorld::StepCount() const { return s_->steps; }
 void PhysicsWorld::SetSkipSettledWheels(bool skip) { s_->skipSettledWheels = skip; }
+void PhysicsWorld::SetRestKinematicBodies(bool rest) {
+    s_->restKinematic = rest;
+    if (!rest) WakeAllResting(*s_);
+}
 bool PhysicsWorld::AwakeAfterStep(BodyId body) const {
     return body.value < s_->awakeAfterStep.size() && s_->awakeAfterStep[body.value];
 }

@@ -45,6 +45,12 @@ public:
     // On at first: a kinematic body's wheels whose last step changed nothing, and which can see nothing new,
     // are not stepped again. Off steps every wheel every time, with the same results (for comparisons).
     void SetSkipSettledWheels(bool skip);
+    // On at first: a kinematic body that a step left as it found it rests in Bullet (its pairs with what does
+    // not move are not looked at again) until anything could make a step differ; it reads as awake all along.
+    // Off keeps every kinematic body awake, with the same results (for comparisons).
+    void SetRestKinematicBodies(bool rest);
+    // Kinematic bodies resting now.
+    std::size_t RestingCount() const;
     // Bodies made from now on hold Bullet's own compound and rigid body, each from the heap, instead of ours
     // from slabs. The same results bit for bit (for comparisons).
     void SetPlainBodyObjects(bool plain);

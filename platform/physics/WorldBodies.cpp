@@ -77,8 +77,35 @@ btScalar BulletDamping(float drag, float dt) {
 }
 }  // namespace
 
+namespace {
+// What Bullet's box update does for an awake body whose box is unchanged: it keeps the body's broadphase
+// entry among the moving ones, as the broadphase's tree, and so the order it finds pairs in, depend on it.
+void KeepBroadphaseEntry(WorldState& s, btCollisionObject* o) {
+    btBroadphaseProxy* h = o ? o->getBroadphaseHandle() : nullptr;
+    if (!h) return;
+    const btVector3 lo = h->m_aabbMin, hi = h->m_aabbMax;
+    s.broadphase.setAabb(h, lo, hi, &s.dispatcher);
+}
+}  // namespace
+
 bool PreStep(WorldState& s, BodyRecord& b, float dt) {
     btRigidBody& r = *b.rigid;
+    if (b.resting) {
+        // Bullet would take the same velocities from the same pose over the same step, and find every pair
+        // as it left it, unless something was asked of the body, placed it anew (its mass properties keep
+        // the pose but may write it back in other bits) or changed around it.
+        if (!b.hasMovePosition && !b.hasMoveRotation && r.getActivationState() == ISLAND_SLEEPING &&
+            SameBits(b.restDt, dt) && b.restEpoch == s.geometryEpoch && b.restMaterialEpoch == s.materialEpoch &&
+            SameStored(r.getWorldTransform(), b.restWorld) && SameStored(r.getInterpolationWorldTransform(), b.restWorld)) {
+            KeepBroadphaseEntry(s, &r);
+            for (ColliderRecord* c : b.colliders)
+                if (c->object && c->inWorld) KeepBroadphaseEntry(s, c->object.get());
+            b.inactiveAtStepStart = false;
+            b.poseStill = true;
+            return false;
+        }
+        WakeResting(s, b);
+    }
     // Asleep with nothing asked of it (a force would have woken it): its velocity is zero and Bullet leaves it
     // alone, so there is nothing to hand over. Damping is mapped again on its first awake step.
     if (r.getActivationState() == ISLAND_SLEEPING && !b.hasMovePosition && !b.hasMoveRotation) {
@@ -88,6 +115,7 @@ bool PreStep(WorldState& s, BodyRecord& b, float dt) {
     }
     PreStepAwake(s, b, dt);
     b.inactiveAtStepStart = !r.isActive();
+    b.poseStill = !b.IsDynamic() && SamePoseBits(r.getInterpolationWorldTransform(), r.getWorldTransform());
     return false;
 }
 
@@ -190,6 +218,7 @@ void PhysicsWorld::DestroyBody(BodyId body) {
     WorldState& s = *s_;
     BodyRecord* b = s.Body(body);
     if (!b) return;
+    WakeResting(s, *b);
     ++s.geometryEpoch;
     if (b->rigid) {
         WakeNeighbours(s, b->rigid.get());
@@ -217,6 +246,7 @@ void PhysicsWorld::SetKinematic(BodyId body, bool kinematic) {
     WorldState& s = *s_;
     BodyRecord* b = s.Body(body);
     if (!b || b->IsStatic() || (b->type == BodyType::Kinematic) == kinematic) return;
+    WakeResting(s, *b);
     ++s.geometryEpoch;
     btRigidBody& r = *b->rigid;
     s.world.removeRigidBody(&r);
@@ -250,7 +280,14 @@ Quaternion PhysicsWorld::GetRotation(BodyId body) const {
 }
 bool PhysicsWorld::GetAwakePose(BodyId body, Vector3& position, Quaternion& rotation) const {
     const BodyRecord* b = s_->Body(body);
-    if (!b || !b->rigid || b->rigid->getActivationState() == ISLAND_SLEEPING) return false;
+    if (!b || !b->rigid) return false;
+    // Read once as it came to rest, while nothing has placed it anew since.
+    if (b->resting && SamePoseBits(b->rigid->getWorldTransform(), b->restWorld) && BitsEqual(b->com, b->restCom)) {
+        position = FromBt(b->restPosition);
+        rotation = FromBt(b->restRotation);
+        return true;
+    }
+    if (b->rigid->getActivationState() == ISLAND_SLEEPING && !b->resting) return false;
     const btTransform& t = b->rigid->getWorldTransform();
     position = FromBt(t.getOrigin() - t.getBasis() * b->com);
     rotation = FromBt(t.getRotation());
@@ -332,6 +369,7 @@ bool PhysicsWorld::GetUseGravity(BodyId body) const {
 void PhysicsWorld::SetUseGravity(BodyId body, bool use) {
     BodyRecord* b = s_->Body(body);
     if (!b) return;
+    if (b->useGravity != use) ++b->wheelInputRevision;
     b->useGravity = use;
     ApplyGravity(*s_, *b);
     if (b->rigid && use) b->rigid->activate(true);
@@ -447,7 +485,7 @@ bool PhysicsWorld::IsSleeping(BodyId body) const {
     const BodyRecord* b = s_->Body(body);
     if (!b) return false;
     if (!b->rigid) return true;
-    return b->rigid->getActivationState() == ISLAND_SLEEPING;
+    return b->rigid->getActivationState() == ISLAND_SLEEPING && !b->resting;
 }
 
 }  // namespace engine

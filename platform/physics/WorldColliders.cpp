@@ -200,7 +200,12 @@ int PhysicsWorld::GetColliderLayer(ColliderId collider) const {
     return c ? c->desc.layer : 0;
 }
 void PhysicsWorld::SetColliderMaterial(ColliderId collider, float friction, float bounciness) {
-    if (ColliderRecord* c = s_->Collider(collider)) c->desc.friction = friction, c->desc.bounciness = bounciness;
+    ColliderRecord* c = s_->Collider(collider);
+    if (!c) return;
+    // Contacts take the material up as they are found: resting bodies must find theirs again.
+    if (!SameBits(c->desc.friction, friction) || !SameBits(c->desc.bounciness, bounciness)) ++s_->materialEpoch;
+    c->desc.friction = friction;
+    c->desc.bounciness = bounciness;
 }
 std::uint64_t PhysicsWorld::GetColliderUserData(ColliderId collider) const {
     const ColliderRecord* c = s_->Collider(collider);

@@ -3,7 +3,9 @@
 // handle, and the operations on bodies, colliders, wheels and mass properties that more than one file uses.
 #include <btBulletDynamicsCommon.h>
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,7 +23,18 @@ inline constexpr btScalar kSleepLinear = 0.1f;   // m/s
 inline constexpr btScalar kSleepAngular = 0.1f;  // rad/s
 inline constexpr float kMinInertia = 1e-6f;
 
+struct WorldState;
+
+// Told of every pair Bullet adds: something came near a resting body, which must look at it as it would awake.
+struct RestWatch final : btOverlappingPairCallback {
+    WorldState* s = nullptr;
+    btBroadphasePair* addOverlappingPair(btBroadphaseProxy* a, btBroadphaseProxy* b) override;
+    void* removeOverlappingPair(btBroadphaseProxy*, btBroadphaseProxy*, btDispatcher*) override { return nullptr; }
+    void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
+};
+
 struct WorldState {
+    RestWatch restWatch;  // outlives the broadphase that calls it
     btSphereShape placeholder{0.01f};  // child of compounds without solid colliders: keeps their AABB sane
     CollisionFilter filter;
     btDefaultCollisionConfiguration config;
@@ -64,6 +77,15 @@ struct WorldState {
     bool wheelStepBaseline = false;
     double* wheelStepSeconds = nullptr;
 
+    // Kinematic bodies at rest (see BodyRecord::resting), in no particular order: each step only keeps their
+    // broadphase entries current, as Bullet would for an awake body whose box did not change.
+    bool restKinematic = true;
+    std::vector<BodyRecord*> resting;
+    std::vector<BodyRecord*> restCandidates;  // scratch of the post-step pass
+    // Counts changes of a collider's friction or bounciness, which a contact takes up when it is found.
+    std::uint64_t materialEpoch = 0;
+    std::uint64_t gravityRevision = 0;  // counts changes of gravity's bits
+
     BodyRecord* Body(BodyId id) {
         ++touches;
         return bodies.Find(id);
@@ -77,6 +99,21 @@ struct WorldState {
         return wheels.Find(id);
     }
 };
+
+// Bit for bit, inline: these run for every body and wheel each step.
+inline bool BitsEqual(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+inline bool BitsEqual(const btVector3& a, const btVector3& b) {
+    return BitsEqual(a.x(), b.x()) && BitsEqual(a.y(), b.y()) && BitsEqual(a.z(), b.z());
+}
+inline bool SamePoseBits(const btTransform& a, const btTransform& b) {
+    const btMatrix3x3& p = a.getBasis();
+    const btMatrix3x3& q = b.getBasis();
+    return BitsEqual(a.getOrigin(), b.getOrigin()) && BitsEqual(p[0], q[0]) && BitsEqual(p[1], q[1]) &&
+           BitsEqual(p[2], q[2]);
+}
+
+// A transform as stored, unused lanes included: a copy compares equal, anything written since may not.
+inline bool SameStored(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 inline btTransform ComFrame(const BodyRecord& b) { return btTransform(btQuaternion::getIdentity(), b.com); }
 
@@ -92,6 +129,13 @@ void Reinsert(WorldState& s, btCollisionObject* o);
 void RefreshPairs(WorldState& s, BodyRecord& b);
 void RefreshPairs(WorldState& s, btCollisionObject* o);
 void RefreshAllPairs(WorldState& s);
+
+// --- Resting kinematic bodies (PhysicsWorld.cpp) ---------------------------------------------------------
+// Back to what an awake kinematic body is, before anything could tell the difference.
+void WakeResting(WorldState& s, BodyRecord& b);
+void WakeAllResting(WorldState& s);
+// After a step: lets the kinematic bodies that step left exactly as the one before come to rest.
+void SettleKinematic(WorldState& s, float dt);
 
 // --- Bodies (WorldBodies.cpp) ------------------------------------------------------------------------------
 // Moves the body's standalone colliders (triggers, colliders of static bodies) to its pose.

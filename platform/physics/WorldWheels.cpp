@@ -20,6 +20,7 @@ namespace physics_detail {
 // nearest to an even share that sum to the body's mass and put their centroid under the centre of mass.
 void ComputeSprungMasses(BodyRecord& b) {
     b.sprungDirty = false;
+    ++b.wheelInputRevision;
     std::vector<WheelRecord*> ws;
     for (WheelRecord* w : b.wheels)
         if (w->model.Desc().enabled) ws.push_back(w);
@@ -81,16 +82,15 @@ void ComputeSprungMasses(BodyRecord& b) {
 
 namespace {
 
-bool SameTransform(const btTransform& a, const btTransform& b) {
-    const btMatrix3x3& p = a.getBasis();
-    const btMatrix3x3& q = b.getBasis();
-    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(p[0], q[0]) && SameBits(p[1], q[1]) &&
-           SameBits(p[2], q[2]);
-}
-
 bool Overlaps(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin, const btVector3& bMax) {
     return aMin.x() <= bMax.x() && bMin.x() <= aMax.x() && aMin.y() <= bMax.y() && bMin.y() <= aMax.y() &&
            aMin.z() <= bMax.z() && bMin.z() <= aMax.z();
+}
+
+bool RaysCrossMoved(const WorldState& s, const BodyRecord& b) {
+    for (const auto& [lo, hi] : s.movedBoxes)
+        if (Overlaps(lo, hi, b.rayBoxMin, b.rayBoxMax)) return true;
+    return false;
 }
 
 // Notes every non-static body whose pose or shape changed since the last pass, with the box it covered
@@ -101,7 +101,7 @@ void CollectMovedBodies(WorldState& s) {
         if (!b.rigid) return;
         const btTransform& t = b.rigid->getWorldTransform();
         const int revision = b.compound->getUpdateRevision();
-        if (b.seen && SameTransform(t, b.seenPose) && revision == b.seenShapeRevision) return;
+        if (b.seen && SamePoseBits(t, b.seenPose) && revision == b.seenShapeRevision) return;
         btVector3 lo, hi;
         b.compound->getAabb(t, lo, hi);
         if (b.seen) s.movedBoxes.emplace_back(b.seenBoxMin, b.seenBoxMax);
@@ -115,27 +115,31 @@ void CollectMovedBodies(WorldState& s) {
 }
 
 // Every suspension ray of the body would find what it found last step, and every wheel would be handed the
-// input that left its state unchanged then: the step would change nothing again.
-bool WheelsStillSettled(const WorldState& s, const BodyRecord& b, const btTransform& pose, float dt,
+// input that left its state unchanged then: the step would change nothing again. Without a pose, the body is
+// known to stand as it stood when this last held (resting since), and only what is around it is compared.
+bool WheelsStillSettled(const WorldState& s, const BodyRecord& b, const btTransform* pose, float dt,
                         bool driven) {
     if (!b.wheelsSettled || driven || b.IsDynamic() || b.settledEpoch != s.geometryEpoch) return false;
-    if (!SameTransform(pose, b.settledPose) || !SameBits(b.rigid->getLinearVelocity(), b.settledLinear) ||
-        !SameBits(b.rigid->getAngularVelocity(), b.settledAngular))
+    if (pose && (!SamePoseBits(*pose, b.settledPose) || !BitsEqual(b.rigid->getLinearVelocity(), b.settledLinear) ||
+                 !BitsEqual(b.rigid->getAngularVelocity(), b.settledAngular)))
         return false;
-    for (const auto& [lo, hi] : s.movedBoxes)
-        if (Overlaps(lo, hi, b.rayBoxMin, b.rayBoxMax)) return false;
+    const bool comStill = !pose || BitsEqual(b.rigid->getCenterOfMassPosition(), b.settledCom);
+    if (RaysCrossMoved(s, b)) return false;
     for (const WheelRecord* w : b.wheels) {
         const WheelModel& model = w->model;
         if (!w->settled || model.DescRevision() != w->lastDescRevision ||
-            !SameBits(model.motorTorque, w->lastMotorTorque) ||
-            !SameBits(model.brakeTorque, w->lastBrakeTorque) || !SameBits(model.steerAngle, w->lastSteerAngle))
+            !BitsEqual(model.motorTorque, w->lastMotorTorque) ||
+            !BitsEqual(model.brakeTorque, w->lastBrakeTorque) || !BitsEqual(model.steerAngle, w->lastSteerAngle))
             return false;
         if (!model.Desc().enabled) continue;
         const WheelStepInput& last = w->lastInput;
-        if (!SameBits(last.dt, dt) || !SameBits(last.sprungMass, w->sprungMass)) return false;
+        if (!BitsEqual(last.dt, dt) || !BitsEqual(last.sprungMass, w->sprungMass)) return false;
         const btVector3 gravity = b.useGravity ? s.gravity : btVector3(0, 0, 0);
-        if (!SameBits(last.gravity, gravity)) return false;
+        if (!BitsEqual(last.gravity, gravity)) return false;
         if (!last.hit) continue;
+        // On ground that does not move, the contact's velocity follows from what was compared above.
+        const BodyRecord* ground = w->lastGround;
+        if (comStill && (!ground || !ground->rigid)) continue;
         // The mount point, up and heading follow from the pose and steer angle, which the step saw; only the
         // contact's velocity depends on the ground's motion.
         auto velocityAt = [&](const btRigidBody& r) {
@@ -176,17 +180,39 @@ void StepWheels(WorldState& s, float dt) {
     s.bodies.ForEach([&](BodyRecord& b) {
         if (!b.rigid || b.wheels.empty()) return;
         if (b.sprungDirty) ComputeSprungMasses(b);
+        // Resting where its wheels were last found settled, with not one of their inputs written anew: only
+        // a body moving through their rays could change what they would do.
+        if (b.resting && b.restWheelsChecked && b.restWheelInputs == b.wheelInputRevision &&
+            b.restGravity == s.gravityRevision && b.restGroundStill && s.skipSettledWheels &&
+            !RaysCrossMoved(s, b))
+            return;
         bool driven = false;
         for (WheelRecord* w : b.wheels) driven |= w->model.Desc().enabled && w->model.motorTorque != 0.0f;
+        // A kinematic body takes no force from its wheels: when its last step changed nothing and nothing
+        // it could see has changed since, this one would leave every wheel exactly as it is.
+        const bool knownStill = b.resting && b.restWheelsChecked;
+        btTransform pose;
+        if (!knownStill) pose = b.Pose();
+        const bool still = s.skipSettledWheels && WheelsStillSettled(s, b, knownStill ? nullptr : &pose, dt, driven);
+        b.restWheelsChecked = still && b.resting;
+        if (b.restWheelsChecked) {
+            b.restWheelInputs = b.wheelInputRevision;
+            b.restGravity = s.gravityRevision;
+            b.restGroundStill = true;
+            for (const WheelRecord* w : b.wheels)
+                if (w->lastInput.hit && w->lastGround && w->lastGround->rigid) b.restGroundStill = false;
+        }
+        // A resting body rests on settled wheels only; any other wheel step is an awake body's.
+        if (!still) {
+            WakeResting(s, b);
+            if (knownStill) pose = b.Pose();
+        }
         if (driven) {
             b.rigid->activate(true);
             b.inactiveAtStepStart = false;
         }
         const bool asleep = b.rigid->getActivationState() == ISLAND_SLEEPING;
-        const btTransform pose = b.Pose();
-        // A kinematic body takes no force from its wheels: when its last step changed nothing and nothing
-        // it could see has changed since, this one would leave every wheel exactly as it is.
-        if (s.skipSettledWheels && WheelsStillSettled(s, b, pose, dt, driven)) return;
+        if (still) return;
         const btVector3 up = pose.getBasis().getColumn(1);
         const btVector3 forward = pose.getBasis().getColumn(2);
         const btVector3 com = b.rigid->getCenterOfMassPosition();
@@ -281,6 +307,7 @@ void StepWheels(WorldState& s, float dt) {
         b.settledPose = pose;
         b.settledLinear = b.rigid->getLinearVelocity();
         b.settledAngular = b.rigid->getAngularVelocity();
+        b.settledCom = com;
         b.settledEpoch = s.geometryEpoch;
         b.rayBoxMin = rayMin;
         b.rayBoxMax = rayMax;
@@ -302,6 +329,7 @@ WheelId PhysicsWorld::CreateWheel(BodyId body, const WheelDesc& desc) {
     rec->body = b;
     b->wheels.push_back(rec.get());
     b->sprungDirty = true;
+    ++b->wheelInputRevision;
     const WheelId id = rec->id;
     s.wheels.Add(std::move(rec));
     return id;
@@ -313,6 +341,7 @@ void PhysicsWorld::DestroyWheel(WheelId wheel) {
     if (!w) return;
     std::erase(w->body->wheels, w);
     w->body->sprungDirty = true;
+    ++w->body->wheelInputRevision;
     s.wheels.Erase(wheel);
 }
 
@@ -329,6 +358,7 @@ void PhysicsWorld::SetWheelDesc(WheelId wheel, const WheelDesc& desc) {
     if (!w) return;
     w->model.SetDesc(desc);
     w->body->sprungDirty = true;
+    ++w->body->wheelInputRevision;
 }
 void PhysicsWorld::SetWheelEnabled(WheelId wheel, bool enabled) {
     WheelRecord* w = s_->Wheel(wheel);
@@ -337,16 +367,25 @@ void PhysicsWorld::SetWheelEnabled(WheelId wheel, bool enabled) {
     d.enabled = enabled;
     w->model.SetDesc(d);
     w->body->sprungDirty = true;
+    ++w->body->wheelInputRevision;
 }
+namespace {
+// A wheel's input written anew: the body's wheels are checked again unless it keeps its bits.
+void SetInput(WheelRecord& w, float& field, float value) {
+    if (!BitsEqual(field, value)) ++w.body->wheelInputRevision;
+    field = value;
+}
+}  // namespace
+
 void PhysicsWorld::SetMotorTorque(WheelId wheel, float torque) {
-    if (WheelRecord* w = s_->Wheel(wheel)) w->model.motorTorque = torque;
+    if (WheelRecord* w = s_->Wheel(wheel)) SetInput(*w, w->model.motorTorque, torque);
 }
 float PhysicsWorld::GetMotorTorque(WheelId wheel) const {
     const WheelRecord* w = s_->Wheel(wheel);
     return w ? w->model.motorTorque : 0.0f;
 }
 void PhysicsWorld::SetBrakeTorque(WheelId wheel, float torque) {
-    if (WheelRecord* w = s_->Wheel(wheel)) w->model.brakeTorque = std::max(0.0f, torque);
+    if (WheelRecord* w = s_->Wheel(wheel)) SetInput(*w, w->model.brakeTorque, std::max(0.0f, torque));
 }
 float PhysicsWorld::GetBrakeTorque(WheelId wheel) const {
     const WheelRecord* w = s_->Wheel(wheel);
@@ -356,7 +395,7 @@ void PhysicsWorld::SetSteerAngle(WheelId wheel, float degrees) {
     WheelRecord* w = s_->Wheel(wheel);
     if (!w) return;
     if (w->model.steerAngle != degrees && w->body->rigid) w->body->rigid->activate(true);
-    w->model.steerAngle = degrees;
+    SetInput(*w, w->model.steerAngle, degrees);
 }
 float PhysicsWorld::GetSteerAngle(WheelId wheel) const {
     const WheelRecord* w = s_->Wheel(wheel);
