@@ -20,8 +20,6 @@ void Collider::OnDisable() {
     if (PhysicsSystem* s = PhysicsSystem::Find(Engine::Current())) s->RemoveCollider(this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return body_; }
-
 void Collider::SetShapeFields(const void* first, std::size_t bytes) {
     const std::ptrdiff_t offset = static_cast<const std::byte*>(first) - reinterpret_cast<const std::byte*>(this);
     assert(offset > 0 && bytes > 0 && bytes <= kMaxShapeBytes);

@@ -30,7 +30,7 @@ public:
     // World-space box around the collider; empty (zero) while it is not in the world.
     Bounds bounds() const;
     // The body it moves with, or null when static.
-    Rigidbody* attachedRigidbody() const;
+    Rigidbody* attachedRigidbody() const { return body_; }
     // The point of the collider nearest to position (position itself when inside).
     Vector3 ClosestPoint(Vector3 position) const;
     // Ray against this collider alone.
@@ -68,6 +68,10 @@ private:
     // The Transform's change version the pose and scale were last looked at (0: look next step), and that scale.
     std::uint64_t seenVersion_ = 0;
     Vector3 seenScale_{1, 1, 1};
+    // The body's Transform (null when static) and its version when the collider was last found settled:
+    // while it stays and only the write-back has written the scene, the collider (below it) has not moved.
+    const Transform* settledBodyTransform_ = nullptr;
+    std::uint64_t settledBodyVersion_ = 0;
 
     ColliderId id_ = kInvalidId;
     Rigidbody* body_ = nullptr;

@@ -122,12 +122,25 @@ bool PoseIn(const Transform* ancestor, const Transform* t, Vector3 local, Vector
     return true;
 }
 
-// Every component that hears about a contact of collider r: those on its object and on its body's object.
-void Receivers(const Collider* r, const Rigidbody* body, std::vector<Ref<Component>>& out) {
+constexpr std::uint8_t ContactBit(ContactEventType type) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(type));
+}
+static_assert(ContactBit(ContactEventType::TriggerEnter) == Component::kTriggerEnterBit &&
+              ContactBit(ContactEventType::TriggerStay) == Component::kTriggerStayBit &&
+              ContactBit(ContactEventType::TriggerExit) == Component::kTriggerExitBit &&
+              ContactBit(ContactEventType::CollisionEnter) == Component::kCollisionEnterBit &&
+              ContactBit(ContactEventType::CollisionStay) == Component::kCollisionStayBit &&
+              ContactBit(ContactEventType::CollisionExit) == Component::kCollisionExitBit);
+
+// Every component that hears about a contact of collider r: those on its object and on its body's object
+// that implement the callback (the others' base version would do nothing).
+void Receivers(const Collider* r, const Rigidbody* body, ContactEventType type,
+               std::vector<Ref<Component>>& out) {
     out.clear();
-    for (auto& c : r->gameObject()->components()) out.emplace_back(c.get());
-    if (body && body->gameObject() != r->gameObject())
-        for (auto& c : body->gameObject()->components()) out.emplace_back(c.get());
+    const std::uint8_t bit = ContactBit(type);
+    auto add = [&out](Component* c) { out.emplace_back(c); };
+    r->gameObject()->EachContactListener(bit, add);
+    if (body && body->gameObject() != r->gameObject()) body->gameObject()->EachContactListener(bit, add);
 }
 
 }  // namespace
@@ -163,7 +176,8 @@ PhysicsSystem::~PhysicsSystem() {
     // Components outliving the system (engine teardown) must not reach back into it.
     for (Rigidbody* rb : bodies_) rb->id_ = kInvalidId, rb->slot_ = SIZE_MAX;
     for (Collider* c : colliders_) c->id_ = kInvalidId, c->body_ = nullptr, c->slot_ = SIZE_MAX;
-    for (WheelCollider* w : wheels_) w->id_ = kInvalidId, w->body_ = nullptr, w->slot_ = SIZE_MAX;
+    for (WheelCollider* w : wheels_)
+        w->id_ = kInvalidId, w->body_ = nullptr, w->slot_ = SIZE_MAX, w->handed_ = false;
 }
 
 PhysicsSystem* PhysicsSystem::Find(Engine& engine) { return engine.GetSystem<PhysicsSystem>(); }
@@ -256,7 +270,7 @@ void PhysicsSystem::RemoveRigidbody(Rigidbody* rb) {
     for (Collider* c : colliders_)
         if (c->body_ == rb) orphans.push_back(c);
     for (WheelCollider* w : wheels_)
-        if (w->body_ == rb) w->id_ = kInvalidId, w->body_ = nullptr;
+        if (w->body_ == rb) w->id_ = kInvalidId, w->body_ = nullptr, w->handed_ = false;
     // The backend takes the body's colliders and wheels with it, without exit events.
     world_.DestroyBody(rb->id_);
     Map(bodyById_, rb->id_, static_cast<Rigidbody*>(nullptr));
@@ -345,6 +359,12 @@ void PhysicsSystem::SyncBody(Rigidbody* rb) {
 }
 
 void PhysicsSystem::WriteBack() {
+    writeBackClean_ = SceneWrites::Count() == sceneWritesSynced_;
+    WriteBackPoses();
+    writesAfterWriteBack_ = SceneWrites::Count();
+}
+
+void PhysicsSystem::WriteBackPoses() {
     if (world_.AwakeAfterStepCount() == 0) return;  // a world at rest: nothing moved
     Vector3 p;
     Quaternion q;
@@ -431,24 +451,29 @@ void PhysicsSystem::BuildCollider(Collider* c) {
     c->seenVersion_ = version;
 }
 
-bool PhysicsSystem::ColliderSettled(Collider* c, bool sceneUnchanged) {
+bool PhysicsSystem::ColliderSettled(Collider* c, SceneSince since) {
     if (!c->settled_ || c->isTrigger != c->settledTrigger_ || Bits(c->friction) != c->settledFriction_ ||
         Bits(c->bounciness) != c->settledBounciness_ ||
         !SameBytes(reinterpret_cast<const std::byte*>(c) + c->shapeOffset_, c->settledShape_.data(), c->shapeBytes_))
         return false;
-    if (sceneUnchanged) return true;
+    if (since == SceneSince::Unchanged) return true;
+    const Transform* bt = c->settledBodyTransform_;
+    if (since == SceneSince::OnlyWriteBack && (!bt || bt->changeVersion() == c->settledBodyVersion_)) return true;
+    const Rigidbody* rb = c->body_;
     const GameObject* go = c->gameObject();
     if (go->layer() != c->settledLayer_) return false;
     const Transform* t = go->transform();
     const std::uint64_t version = t->changeVersion();
-    if (version == c->seenVersion_) return true;
+    if (version == c->seenVersion_) {
+        if (bt) c->settledBodyVersion_ = bt->changeVersion();
+        return true;
+    }
     // Moved only by its own body's write-back: a root's new pose, which a collider on the body's object
     // follows with the body and which leaves the root's scale, so its shape, as it was.
-    const Rigidbody* rb = c->body_;
     if (!rb || rb->gameObject() != go || t->parent() || c->seenVersion_ != rb->writtenFrom_ ||
         version != rb->writtenTo_)
         return false;
-    c->seenVersion_ = version;
+    c->seenVersion_ = c->settledBodyVersion_ = version;
     return true;
 }
 
@@ -500,6 +525,8 @@ void PhysicsSystem::SyncCollider(Collider* c) {
     if (c->shapeBytes_ == 0 || c->seenVersion_ == 0 || c->friction != b.friction || c->bounciness != b.bounciness)
         return;
     c->settled_ = true;
+    c->settledBodyTransform_ = c->body_ ? c->body_->transform() : nullptr;
+    c->settledBodyVersion_ = c->settledBodyTransform_ ? c->settledBodyTransform_->changeVersion() : 0;
     c->settledTrigger_ = c->isTrigger;
     c->settledLayer_ = layer;
     c->settledFriction_ = Bits(c->friction);
@@ -523,6 +550,7 @@ void PhysicsSystem::DropWheel(WheelCollider* w) {
     if (w->id_ != kInvalidId) world_.DestroyWheel(w->id_);
     w->id_ = kInvalidId;
     w->body_ = nullptr;
+    w->handed_ = false;
 }
 
 namespace {
@@ -545,6 +573,7 @@ WheelDesc DescribeWheel(const WheelCollider* w, const Rigidbody* rb) {
 
 void PhysicsSystem::AttachWheel(WheelCollider* w) {
     if (w->id_ != kInvalidId) return;
+    w->handed_ = false;  // a new wheel in the world holds nothing handed over before
     Rigidbody* rb = NearestBody(w);
     if (!rb) return;  // waits for a body; retried every step
     w->id_ = world_.CreateWheel(rb->id_, DescribeWheel(w, rb));
@@ -555,7 +584,22 @@ void PhysicsSystem::AttachWheel(WheelCollider* w) {
     world_.SetSteerAngle(w->id_, w->steerAngle);
 }
 
+bool PhysicsSystem::WheelSettled(const WheelCollider* w, SceneSince since) {
+    if (!w->handed_ ||
+        !SameBytes(reinterpret_cast<const std::byte*>(&w->center), w->handedFields_.data(), WheelCollider::kFieldBytes))
+        return false;
+    if (since == SceneSince::Unchanged) return true;
+    // The wheel lies below its body: what moved its Transform moved the body's too.
+    const bool bodyStill = w->handedBodyTransform_->changeVersion() == w->describedBodyVersion_;
+    if (since == SceneSince::OnlyWriteBack) return bodyStill;
+    const GameObject* go = w->gameObject();
+    return bodyStill && go->transform()->changeVersion() == w->describedVersion_ &&
+           go->layer() == w->described_.layer;
+}
+
 void PhysicsSystem::SyncWheel(WheelCollider* w) {
+    const std::byte* fields = reinterpret_cast<const std::byte*>(&w->center);
+    w->handed_ = false;
     if (w->id_ == kInvalidId) {
         AttachWheel(w);
         if (w->id_ == kInvalidId) return;
@@ -594,6 +638,14 @@ void PhysicsSystem::SyncWheel(WheelCollider* w) {
     world_.SetMotorTorque(w->id_, w->motorTorque);
     world_.SetBrakeTorque(w->id_, w->brakeTorque);
     world_.SetSteerAngle(w->id_, w->steerAngle);
+    // The world now holds what the fields say; with no NaN anywhere, handing the same bits over again
+    // would store the same values and wake nothing.
+    if (!SameWheel(d, d) || w->motorTorque != w->motorTorque || w->brakeTorque != w->brakeTorque ||
+        w->steerAngle != w->steerAngle)
+        return;
+    w->handed_ = true;
+    w->handedBodyTransform_ = bt;
+    std::memcpy(w->handedFields_.data(), fields, WheelCollider::kFieldBytes);
 }
 
 // ---------------------------------------------------------------- stepping
@@ -604,12 +656,18 @@ void PhysicsSystem::SyncToWorld() {
     // from the start, so a write made during a pass makes the next one look everywhere.
     const std::uint64_t writes = SceneWrites::Count();
     const bool sceneUnchanged = writes == sceneWritesSynced_;
+    // Or only the last write-back wrote it since: then whatever moved lies below a body it placed.
+    const SceneSince since = sceneUnchanged ? SceneSince::Unchanged
+                             : skipUnchanged_ && writeBackClean_ && writes == writesAfterWriteBack_
+                                 ? SceneSince::OnlyWriteBack
+                                 : SceneSince::Written;
     for (Rigidbody* rb : bodies_)
         if (!BodySettled(rb, sceneUnchanged)) SyncBody(rb);
     // By index: a rebuild may not reorder, but stay safe if a list grows.
     for (std::size_t i = 0; i < colliders_.size(); ++i)
-        if (!ColliderSettled(colliders_[i], sceneUnchanged)) SyncCollider(colliders_[i]);
-    for (std::size_t i = 0; i < wheels_.size(); ++i) SyncWheel(wheels_[i]);
+        if (!ColliderSettled(colliders_[i], since)) SyncCollider(colliders_[i]);
+    for (std::size_t i = 0; i < wheels_.size(); ++i)
+        if (!skipUnchanged_ || !WheelSettled(wheels_[i], since)) SyncWheel(wheels_[i]);
     sceneWritesSynced_ = writes;
 }
 
@@ -621,19 +679,25 @@ void PhysicsSystem::FixedStep(float dt) {
 }
 
 void PhysicsSystem::Deliver() {
-    events_ = world_.Events();
-    if (events_.empty()) return;
+    const std::vector<ContactEvent>& found = world_.Events();
+    if (found.empty()) return;
     contacts_ = world_.Contacts();
-    // Triggers before collisions, each enter, stay, exit; pair order kept within a kind.
-    std::stable_sort(events_.begin(), events_.end(),
-                     [](const ContactEvent& a, const ContactEvent& b) { return a.type < b.type; });
+    // Triggers before collisions, each enter, stay, exit; pair order kept within a kind. Six kinds: placed by
+    // counting, which keeps that order as a stable sort would, without a sort's buffer every step.
+    constexpr std::size_t kKinds = static_cast<std::size_t>(ContactEventType::CollisionExit) + 1;
+    std::size_t start[kKinds + 1] = {};
+    for (const ContactEvent& e : found) ++start[static_cast<std::size_t>(e.type) + 1];
+    for (std::size_t k = 1; k <= kKinds; ++k) start[k] += start[k - 1];
+    events_.resize(found.size());
+    for (const ContactEvent& e : found) events_[start[static_cast<std::size_t>(e.type)]++] = e;
 
     std::vector<Ref<Component>> receivers;
     auto sendTrigger = [&](ContactEventType type, ColliderId self, ColliderId otherId) {
         Collider* me = ColliderOf(self);
         Collider* other = ColliderOf(otherId);
         if (!me || !other) return;
-        Receivers(me, me->attachedRigidbody(), receivers);
+        Receivers(me, me->attachedRigidbody(), type, receivers);
+        if (receivers.empty()) return;
         Ref<Collider> otherRef(other);
         for (auto& r : receivers) {
             Component* c = r.get();
@@ -651,6 +715,8 @@ void PhysicsSystem::Deliver() {
         Collider* me = ColliderOf(asA ? e.colliderA : e.colliderB);
         Collider* other = ColliderOf(asA ? e.colliderB : e.colliderA);
         if (!me || !other) return;
+        Receivers(me, me->attachedRigidbody(), e.type, receivers);
+        if (receivers.empty()) return;
         const float sign = asA ? 1.0f : -1.0f;
         Collision col;
         col.collider = other;
@@ -665,7 +731,6 @@ void PhysicsSystem::Deliver() {
             p.normal = p.normal * sign;
             col.contacts.push_back(p);
         }
-        Receivers(me, me->attachedRigidbody(), receivers);
         Ref<Collider> otherRef(other);
         for (auto& r : receivers) {
             Component* c = r.get();

@@ -5,8 +5,8 @@
 // Each fixed step: code changes (Transform moves, field writes) go to the world, the world steps once,
 // poses go back to the Transforms, then trigger callbacks and collision callbacks follow, each in the
 // order enter, stay, exit. Callbacks reach every component of the collider's object and of its body's
-// object, enabled or not. An exception out of a callback is logged with the receiving object's path; the
-// next receiver and the next contact still get theirs.
+// object that implements them, enabled or not. An exception out of a callback is logged with the
+// receiving object's path; the next receiver and the next contact still get theirs.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,6 +36,11 @@ public:
     const PhysicsWorld& world() const { return world_; }
 
     void FixedStep(float dt) override;
+    // On at first: a wheel whose fields, Transforms and layer are as last handed to the world is not handed
+    // them again, and after a step whose write-back was the only scene write, a collider or wheel whose body
+    // did not move is not looked at beyond its fields. Off does both every step, with the same results (for
+    // comparisons).
+    void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
 
     // Lookups from backend handles; null for unknown or stale ones.
     Collider* ColliderOf(ColliderId id) const;
@@ -75,9 +80,16 @@ private:
     static bool BodySettled(const Rigidbody* rb, bool sceneUnchanged);
     void SyncCollider(Collider* c);
     // The same for a collider; one moved only by its body's write-back since takes that version as seen.
-    static bool ColliderSettled(Collider* c, bool sceneUnchanged);
+    // What can have moved since the last pass began: nothing; only what lies below a body the write-back
+    // placed (so a collider or wheel whose body's Transform kept its version has not moved); anything.
+    enum class SceneSince { Unchanged, OnlyWriteBack, Written };
+    static bool ColliderSettled(Collider* c, SceneSince since);
+    // An unchanged wheel (the same field bits, Transform versions and layer as last handed over) costs one
+    // compare of its fields; with the scene unchanged since the last pass, nothing else.
+    static bool WheelSettled(const WheelCollider* w, SceneSince since);
     void SyncWheel(WheelCollider* w);
     void WriteBack();
+    void WriteBackPoses();
     void Deliver();
 
     PhysicsWorld world_;
@@ -89,7 +101,12 @@ private:
     std::vector<Rigidbody*> bodyById_;
     std::vector<Collider*> colliderById_;
     ColliderDesc shapeCheck_;           // reused by every collider's per-step shape check
+    bool skipUnchanged_ = true;
     std::uint64_t sceneWritesSynced_ = 0;  // SceneWrites::Count() when the last pass into the world began
+    // Whether nothing but the step wrote the scene between that pass's start and the last write-back, and
+    // the count just after it.
+    bool writeBackClean_ = false;
+    std::uint64_t writesAfterWriteBack_ = 0;
     std::vector<ContactEvent> events_;  // copies: callbacks may change the world
     std::vector<ContactPoint> contacts_;
 };

@@ -1,5 +1,7 @@
 #include "physics/WheelCollider.h"
 
+#include <cassert>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "physics/PhysicsSystem.h"
@@ -21,6 +23,12 @@ void WheelCollider::Reflect(TypeBuilder<WheelCollider>& t) {
         .Field("steerAngle", &WheelCollider::steerAngle);
 }
 ENGINE_REGISTER_COMPONENT(WheelCollider);
+
+WheelCollider::WheelCollider() {
+    assert(reinterpret_cast<const std::byte*>(&steerAngle + 1) -
+               reinterpret_cast<const std::byte*>(&center) ==
+           static_cast<std::ptrdiff_t>(kFieldBytes));
+}
 
 namespace {
 const PhysicsWorld* WorldOf(const WheelCollider* w) {

@@ -4,6 +4,7 @@
 // brake torque, and tyre forces from the friction curves. It acts on the nearest Rigidbody in its parents.
 //
 // Fields may be changed at any time; they are handed to the wheel before every step.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,6 +36,7 @@ public:
     float motorTorque = 0.0f;  // N*m, positive drives forward
     float brakeTorque = 0.0f;  // N*m, >= 0
     float steerAngle = 0.0f;   // degrees about the body's up; positive turns right
+    // (center to steerAngle are declared together: the per-step check compares them as one block.)
 
     // Signed: positive while rolling forward.
     float rpm() const;
@@ -48,11 +50,24 @@ public:
 
     WheelId wheelId() const { return id_; }
 
+    WheelCollider();
+
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     friend class PhysicsSystem;
+    // The bits of every public field (center to steerAngle) as last handed to the world's wheel id_. While
+    // handed_ holds, the world has them as they are (nothing else writes a wheel the component owns) and
+    // none is a NaN (which never compares equal, so it is handed over every step): with the same bits, the
+    // same Transform versions and the same layer, a step's check has nothing to do. Kept right after the
+    // fields, with the body's Transform, so that the check reads one run of memory and one Transform.
+    static constexpr std::size_t kFieldBytes = 96;
+    bool handed_ = false;
+    std::array<std::byte, kFieldBytes> handedFields_{};
+    const Transform* handedBodyTransform_ = nullptr;
+    std::uint64_t describedBodyVersion_ = 0;
+
     WheelId id_ = kInvalidId;
     Rigidbody* body_ = nullptr;
     std::size_t slot_ = SIZE_MAX;
@@ -62,7 +77,6 @@ private:
     Vector3 describedCenter_;
     const Rigidbody* describedBody_ = nullptr;
     std::uint64_t describedVersion_ = 0;
-    std::uint64_t describedBodyVersion_ = 0;
 };
 
 }  // namespace engine

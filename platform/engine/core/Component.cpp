@@ -14,7 +14,12 @@ void Component::Update() { CallbackLists::Unused(this, CallbackLists::kUpdate); 
 void Component::FixedUpdate() { CallbackLists::Unused(this, CallbackLists::kFixed); }
 void Component::LateUpdate() { CallbackLists::Unused(this, CallbackLists::kLate); }
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+void Component::OnTriggerEnter(Collider*) { contactUnused_ |= kTriggerEnterBit; }
+void Component::OnTriggerStay(Collider*) { contactUnused_ |= kTriggerStayBit; }
+void Component::OnTriggerExit(Collider*) { contactUnused_ |= kTriggerExitBit; }
+void Component::OnCollisionEnter(const Collision&) { contactUnused_ |= kCollisionEnterBit; }
+void Component::OnCollisionStay(const Collision&) { contactUnused_ |= kCollisionStayBit; }
+void Component::OnCollisionExit(const Collision&) { contactUnused_ |= kCollisionExitBit; }
 
 const std::string& Component::tag() const {
     static const std::string none;

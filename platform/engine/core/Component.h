@@ -30,7 +30,7 @@ public:
     static void operator delete(void* p, std::size_t, std::align_val_t a) noexcept { ::operator delete(p, a); }
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const;  // inline below: the physics reads it per body, collider and wheel per step
     const std::string& tag() const;
     bool CompareTag(std::string_view t) const;
 
@@ -70,12 +70,14 @@ public:
     virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnTriggerEnter(Collider*) {}
-    virtual void OnTriggerStay(Collider*) {}
-    virtual void OnTriggerExit(Collider*) {}
-    virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
-    virtual void OnCollisionExit(const Collision&) {}
+    // Contact callbacks: the base versions, likewise, mark themselves unused, and contacts stop reaching
+    // the component for that callback (an override must not call the base version).
+    virtual void OnTriggerEnter(Collider*);
+    virtual void OnTriggerStay(Collider*);
+    virtual void OnTriggerExit(Collider*);
+    virtual void OnCollisionEnter(const Collision&);
+    virtual void OnCollisionStay(const Collision&);
+    virtual void OnCollisionExit(const Collision&);
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationFocus(bool) {}
     virtual void OnApplicationQuit() {}
@@ -86,6 +88,13 @@ public:
     virtual const char* TypeName() const { return "Component"; }
 
     static constexpr std::uint8_t kUpdateBit = 1, kFixedUpdateBit = 2, kLateUpdateBit = 4;
+
+    // One bit per contact callback, in the order of ContactEventType.
+    static constexpr std::uint8_t kTriggerEnterBit = 1, kTriggerStayBit = 2, kTriggerExitBit = 4,
+                                  kCollisionEnterBit = 8, kCollisionStayBit = 16, kCollisionExitBit = 32,
+                                  kAllContactBits = 63;
+    // False once the base version of that callback has run: the component does not implement it.
+    bool UsesContact(std::uint8_t bit) const { return !(contactUnused_ & bit); }
 
 private:
     friend class Engine;
@@ -100,6 +109,7 @@ private:
     bool startQueued_ = false;
     bool onEnableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     std::uint8_t unused_ = 0;
+    std::uint8_t contactUnused_ = 0;  // contact callbacks whose base version ran
     std::uint8_t pendingLists_ = 0;  // lists to join at Start
     int listIndex_[3] = {-1, -1, -1};
     std::uint64_t listSeq_ = 0;  // enable order, for joining at Start
@@ -115,6 +125,18 @@ using Behaviour = Component;
 #include "engine/core/GameObject.h"
 
 namespace engine {
+inline Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+template <class F>
+void GameObject::EachContactListener(std::uint8_t bit, F&& f) const {
+    if (!(contactListeners_ & bit)) return;
+    bool any = false;
+    for (auto& c : components_)
+        if (c->UsesContact(bit)) {
+            any = true;
+            f(c.get());
+        }
+    if (!any) contactListeners_ &= static_cast<std::uint8_t>(~bit);
+}
 template <class T>
 T* Component::GetComponent() const {
     return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;

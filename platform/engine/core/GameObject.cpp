@@ -56,6 +56,7 @@ void GameObject::SetActive(bool value) {
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* p = c.get();
     p->gameObject_ = this;
+    contactListeners_ = 0xFF;  // until its first contacts show which callbacks it implements
     components_.push_back(std::move(c));
     Engine::Current().OnComponentAttached(p);
     return p;

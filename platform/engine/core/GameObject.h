@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,11 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Calls f with each component that implements contact callback `bit` (Component's contact bits), in
+    // component order. Once a call finds none, the object remembers it until a component is attached, and
+    // a contact of an object nobody listens on costs one test.
+    template <class F>
+    void EachContactListener(std::uint8_t bit, F&& f) const;
 
     // Lookups over the loaded scenes (active objects only, as the engine's own Find).
     static GameObject* Find(std::string_view nameOrPath);
@@ -94,6 +100,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool everActivated_ = false;
+    mutable std::uint8_t contactListeners_ = 0xFF;  // clear: no component implements that contact callback
     std::vector<std::unique_ptr<Component>> components_;
 };
 
