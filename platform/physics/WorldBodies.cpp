@@ -282,7 +282,7 @@ bool PhysicsWorld::GetAwakePose(BodyId body, Vector3& position, Quaternion& rota
     const BodyRecord* b = s_->Body(body);
     if (!b || !b->rigid) return false;
     // Read once as it came to rest, while nothing has placed it anew since.
-    if (b->resting && SamePoseBits(b->rigid->getWorldTransform(), b->restWorld) && BitsEqual(b->com, b->restCom)) {
+    if (b->resting && RestPoseReads(*b)) {
         position = FromBt(b->restPosition);
         rotation = FromBt(b->restRotation);
         return true;
@@ -292,6 +292,22 @@ bool PhysicsWorld::GetAwakePose(BodyId body, Vector3& position, Quaternion& rota
     position = FromBt(t.getOrigin() - t.getBasis() * b->com);
     rotation = FromBt(t.getRotation());
     return true;
+}
+PhysicsWorld::StepPose PhysicsWorld::TakeStepPose(BodyId body, Vector3& position, Quaternion& rotation) const {
+    const std::uint8_t after = body.value < s_->awakeAfterStep.size() ? s_->awakeAfterStep[body.value] : 0;
+    if (after == 0) return StepPose::Asleep;
+    const BodyRecord* b = s_->Body(body);
+    if (!b || !b->rigid) return StepPose::Asleep;
+    if (b->resting && RestPoseReads(*b)) {
+        position = FromBt(b->restPosition);
+        rotation = FromBt(b->restRotation);
+        return after == kAwakeUnchanged ? StepPose::Unchanged : StepPose::Given;
+    }
+    if (b->rigid->getActivationState() == ISLAND_SLEEPING && !b->resting) return StepPose::Asleep;
+    const btTransform& t = b->rigid->getWorldTransform();
+    position = FromBt(t.getOrigin() - t.getBasis() * b->com);
+    rotation = FromBt(t.getRotation());
+    return StepPose::Given;
 }
 void PhysicsWorld::SetPosition(BodyId body, const Vector3& p) {
     BodyRecord* b = s_->Body(body);
