@@ -49,7 +49,12 @@ void EnforceLocks(BodyRecord& b) {
 void ClampAngular(BodyRecord& b) {
     if (!b.rigid || !b.IsDynamic()) return;
     const btVector3 w = b.rigid->getAngularVelocity();
-    const btScalar len = w.length();
+    const btScalar len2 = w.length2();
+    // Well below the limit squared, the rounded root is below the limit too: no root to take. The margin
+    // (in double, so the square neither rounds nor overflows) is far above a float root's half an ulp.
+    const double max = b.maxAngularVelocity;
+    if (max >= 0 && static_cast<double>(len2) < max * max * (1.0 - 1e-6)) return;
+    const btScalar len = btSqrt(len2);
     if (len > b.maxAngularVelocity && len > 0) b.rigid->setAngularVelocity(w * (std::max(b.maxAngularVelocity, 0.0f) / len));
 }
 
