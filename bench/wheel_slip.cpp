@@ -1,5 +1,6 @@
 // The tyre's slip solve, three times per wheel per step: the solver against the full thirty-step bisection
-// it replaces (kept here as the baseline), over the slips a driven car meets, in interleaved rounds.
+// it replaces (kept beside it in WheelModel as the baseline), over a sweep of slips, loads and ground
+// speeds (the case mix below), in interleaved rounds.
 // "ratio" is the solver's median over the baseline's.
 #include <benchmark/benchmark.h>
 
@@ -8,37 +9,19 @@
 #include <cmath>
 #include <vector>
 
+#include "Timing.h"
 #include "physics/WheelModel.h"
 
 namespace {
 
+using bench::Median;
 using engine::WheelFrictionCurve;
 using engine::physics_detail::WheelModel;
 using Clock = std::chrono::steady_clock;
 
-double FullBisection(double w0, double k, double d, const WheelFrictionCurve& curve) {
-    if (w0 == 0.0 || !(k > 0.0)) return w0;
-    const double target = std::fabs(w0);
-    double lo = 0.0, hi = target;
-    for (int i = 0; i < 30; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        const double f = target - mid - k * curve.Evaluate(static_cast<float>(mid / d));
-        if (f > 0.0)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return (w0 < 0.0 ? -1.0 : 1.0) * 0.5 * (lo + hi);
-}
-
 struct Case {
     double w0, k, d;
 };
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void BM_SlipSolveVsFullBisection(benchmark::State& state) {
     // Slip velocities from creeping to skidding, loads of a car's wheel at 0.02 s, ground speeds to 40 m/s.
@@ -54,7 +37,7 @@ void BM_SlipSolveVsFullBisection(benchmark::State& state) {
         for (const Case& c : cases) sink += WheelModel::SolveSlip(c.w0, c.k, c.d, curve);
         ours.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
         start = Clock::now();
-        for (const Case& c : cases) sink += FullBisection(c.w0, c.k, c.d, curve);
+        for (const Case& c : cases) sink += WheelModel::SolveSlipFullBisection(c.w0, c.k, c.d, curve);
         full.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
     }
     benchmark::DoNotOptimize(sink);

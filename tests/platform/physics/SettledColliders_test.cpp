@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CarRig.h"
+#include "ChangeTimeline.h"
 #include "PhysicsFixture.h"
 #include "physics/Collider.h"
 
@@ -56,11 +57,7 @@ GameObject* Static(const char* name, Vector3 position, Vector3 size, bool trigge
     return go;
 }
 
-struct Change {
-    int step;
-    const char* what;
-    std::function<void(Standing&)> apply;
-};
+using Change = physics_test::Change<Standing>;
 
 const std::vector<Change> kChanges = {
     {20, "a wall moved by code",
@@ -119,7 +116,7 @@ const std::vector<Change> kChanges = {
 };
 
 // Bounds of every collider, poses of every body and every contact heard, per step.
-std::vector<std::vector<std::uint32_t>> RunStanding(bool skip) {
+StepRecords RunStanding(bool skip) {
     Engine::Options options;
     options.frameTime = 0.02f;
     Engine engine(std::move(options));
@@ -139,10 +136,10 @@ std::vector<std::vector<std::uint32_t>> RunStanding(bool skip) {
     s.zone = Static("Zone", {-6, 1, -3}, {4, 2, 4}, true);
     for (GameObject* go : {s.parked.root, s.entry, s.wall, s.zone, s.driven.root})
         s.logs.push_back(go->AddComponent<Recorder>());
-    std::vector<std::vector<std::uint32_t>> steps;
+    StepRecords steps;
     std::size_t next = 0;
     for (int step = 0; step < 220; ++step) {
-        while (next < kChanges.size() && kChanges[next].step == step) kChanges[next++].apply(s);
+        ApplyDue(kChanges, next, step, s);
         s.driven.Drive(600.0f, 0, 15.0f);
         engine.StepFrame();
         std::vector<std::uint32_t>& out = steps.emplace_back();
@@ -174,14 +171,7 @@ std::vector<std::vector<std::uint32_t>> RunStanding(bool skip) {
 TEST(SettledColliders, StandingCollidersBesideADrivenCarGiveTheResultsOfLookingAtEverythingEveryStep) {
     const auto skipping = RunStanding(true);
     const auto looking = RunStanding(false);
-    ASSERT_EQ(skipping.size(), looking.size());
-    std::size_t next = 0;
-    std::string last = "none yet";
-    for (std::size_t step = 0; step < skipping.size(); ++step) {
-        while (next < kChanges.size() && kChanges[next].step == static_cast<int>(step))
-            last = kChanges[next++].what;
-        ASSERT_EQ(skipping[step], looking[step]) << "step " << step << ", last change: " << last;
-    }
+    ExpectSameSteps(skipping, looking, kChanges);
 }
 
 }  // namespace

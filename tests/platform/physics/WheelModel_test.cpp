@@ -13,22 +13,6 @@ namespace {
 using engine::WheelFrictionCurve;
 using engine::physics_detail::WheelModel;
 
-// The solver as it was: thirty halvings every time.
-double FullBisection(double w0, double k, double d, const WheelFrictionCurve& curve) {
-    if (w0 == 0.0 || !(k > 0.0)) return w0;
-    const double target = std::fabs(w0);
-    double lo = 0.0, hi = target;
-    for (int i = 0; i < 30; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        const double f = target - mid - k * curve.Evaluate(static_cast<float>(mid / d));
-        if (f > 0.0)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return (w0 < 0.0 ? -1.0 : 1.0) * 0.5 * (lo + hi);
-}
-
 // A step reads the answer only as float(w / d): that must be the full bisection's, bit for bit, over the
 // slips, stiffnesses and curves a wheel meets (gentle and steep curves, standstill and speed).
 TEST(WheelSlip, TheSolverGivesTheFullBisectionsSlipBitForBit) {
@@ -46,7 +30,7 @@ TEST(WheelSlip, TheSolverGivesTheFullBisectionsSlipBitForBit) {
                 for (double w0 = 1e-6; w0 < 200.0; w0 *= 1.37)
                     for (double sign : {1.0, -1.0}) {
                         const double a = WheelModel::SolveSlip(sign * w0, k, d, curve);
-                        const double b = FullBisection(sign * w0, k, d, curve);
+                        const double b = WheelModel::SolveSlipFullBisection(sign * w0, k, d, curve);
                         ASSERT_EQ(std::bit_cast<std::uint32_t>(static_cast<float>(a / d)),
                                   std::bit_cast<std::uint32_t>(static_cast<float>(b / d)))
                             << "w0 " << sign * w0 << ", k " << k << ", d " << d;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CarRig.h"
+#include "ChangeTimeline.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "physics/PhysicsSystem.h"
@@ -57,11 +58,7 @@ struct Cars {
     GameObject* bump = nullptr;
 };
 
-struct Change {
-    int step;
-    const char* what;
-    std::function<void(Cars&)> apply;
-};
+using Change = physics_test::Change<Cars>;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -114,7 +111,7 @@ const std::vector<Change> kChanges = {
 };
 
 // The parked car held by its brakes beside a driven one; every step's readout of both cars' wheels.
-std::vector<std::vector<std::uint32_t>> RunCars(bool skip) {
+StepRecords RunCars(bool skip) {
     Engine::Options options;
     options.frameTime = 0.02f;
     Engine engine(std::move(options));
@@ -130,10 +127,10 @@ std::vector<std::vector<std::uint32_t>> RunCars(bool skip) {
     s.parked.body->set_isKinematic(true);
     s.parked.Drive(0, 1500, 0);
     s.driven = CarRig::Make("Driven", {20, 0.6f, 0});
-    std::vector<std::vector<std::uint32_t>> steps;
+    StepRecords steps;
     std::size_t next = 0;
     for (int step = 0; step < 240; ++step) {
-        while (next < kChanges.size() && kChanges[next].step == step) kChanges[next++].apply(s);
+        ApplyDue(kChanges, next, step, s);
         s.driven.Drive(step > 20 ? 500.0f : 0.0f, 0, step > 60 ? 10.0f : 0.0f);
         engine.StepFrame();
         std::vector<std::uint32_t>& out = steps.emplace_back();
@@ -148,14 +145,7 @@ std::vector<std::vector<std::uint32_t>> RunCars(bool skip) {
 TEST(WheelSync, UnchangedWheelsLeftAloneGiveTheResultsOfHandingEveryWheelOverEveryStep) {
     const auto skipping = RunCars(true);
     const auto handing = RunCars(false);
-    ASSERT_EQ(skipping.size(), handing.size());
-    std::size_t next = 0;
-    std::string last = "none yet";
-    for (std::size_t step = 0; step < skipping.size(); ++step) {
-        while (next < kChanges.size() && kChanges[next].step == static_cast<int>(step))
-            last = kChanges[next++].what;
-        ASSERT_EQ(skipping[step], handing[step]) << "step " << step << ", last change: " << last;
-    }
+    ExpectSameSteps(skipping, handing, kChanges);
     // And the changes were felt: the parked car, let go and made dynamic, has moved.
     EXPECT_NE(skipping.back(), skipping[5]);
 }
