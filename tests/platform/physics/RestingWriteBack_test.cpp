@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CarRig.h"
+#include "ChangeTimeline.h"
 #include "PhysicsFixture.h"
 #include "physics/Collider.h"
 
@@ -55,31 +56,38 @@ GameObject* Visitor(Lot& l, const char* name, Vector3 at, Vector3 velocity, Vect
     return go;
 }
 
-struct Change {
-    int step;
-    const char* what;
-    std::function<void(Lot&)> apply;
-    bool findsItResting = true;
-};
-
 // Visitors go kVisit steps after they came, so that each change finds the car resting again and tests a wake.
 constexpr int kVisit = 40;
-const std::vector<Change> kChanges = {
+const std::vector<Change<Lot>> kChanges = {
     {40, "a crate is thrown at its side",
-     [](Lot& l) { Visitor(l, "Crate", {3, 0.9f, 0.5f}, {-8, 0, 0}, {0.5f, 0.5f, 0.5f}); }},
+     [](Lot& l) {
+         Visitor(l, "Crate", {3, 0.9f, 0.5f}, {-8, 0, 0}, {0.5f, 0.5f, 0.5f});
+     }},
     {100, "a box walks into its entry trigger",
-     [](Lot& l) { Visitor(l, "Walker", {-4, 0.3f, 0.87f}, {6, 0, 0}, {0.4f, 0.4f, 0.4f}); }},
+     [](Lot& l) {
+         Visitor(l, "Walker", {-4, 0.3f, 0.87f}, {6, 0, 0}, {0.4f, 0.4f, 0.4f});
+     }},
     {160, "a heavy box slides into its side and pushes",
-     [](Lot& l) { Visitor(l, "Pusher", {2.6f, 0.65f, 0}, {-6, 0, 0}, {0.6f, 0.6f, 0.6f}, 400); }},
-    {220, "a box lands on its roof", [](Lot& l) { Visitor(l, "Lander", {0, 1.8f, 0.3f}, {}, {0.5f, 0.3f, 0.5f}); }},
+     [](Lot& l) {
+         Visitor(l, "Pusher", {2.6f, 0.65f, 0}, {-6, 0, 0}, {0.6f, 0.6f, 0.6f}, 400);
+     }},
+    {220, "a box lands on its roof",
+     [](Lot& l) {
+         Visitor(l, "Lander", {0, 1.8f, 0.3f}, {}, {0.5f, 0.3f, 0.5f});
+     }},
     {400, "it is placed elsewhere by code",
-     [](Lot& l) { l.parked.root->transform()->set_position({0, 0.2f, -8}); }},
+     [](Lot& l) {
+         l.parked.root->transform()->set_position({0, 0.2f, -8});
+     }},
     {440, "it is written the pose it holds",
      [](Lot& l) {
          Transform* t = l.parked.root->transform();
          t->SetPositionAndRotation(t->position(), t->rotation());
      }},
-    {480, "it is swept along", [](Lot& l) { l.parked.body->MovePosition({0, 0.2f, -8.5f}); }},
+    {480, "it is swept along",
+     [](Lot& l) {
+         l.parked.body->MovePosition({0, 0.2f, -8.5f});
+     }},
     {520, "a collider is added to it",
      [](Lot& l) {
          l.roofBox = GameObject::Create("Rack");
@@ -87,18 +95,26 @@ const std::vector<Change> kChanges = {
          l.roofBox->transform()->set_localPosition({0, 1.2f, 0});
          l.roofBox->AddComponent<BoxCollider>()->size = {1.2f, 0.2f, 2.0f};
      }},
-    {560, "the added collider grows", [](Lot& l) { l.roofBox->GetComponent<BoxCollider>()->size = {1.4f, 0.3f, 2.2f}; }},
+    {560, "the added collider grows",
+     [](Lot& l) {
+         l.roofBox->GetComponent<BoxCollider>()->size = {1.4f, 0.3f, 2.2f};
+     }},
     {600, "the added collider goes", [](Lot& l) { DestroyImmediate(l.roofBox); }},
-    {640, "its entry trigger moves", [](Lot& l) { l.entry->transform()->set_localPosition({-1.4f, 0.6f, 0.2f}); }},
+    {640, "its entry trigger moves",
+     [](Lot& l) {
+         l.entry->transform()->set_localPosition({-1.4f, 0.6f, 0.2f});
+     }},
     {680, "it changes layer", [](Lot& l) { l.parked.root->set_layer(2); }},
     {720, "its trigger changes layer", [](Lot& l) { l.entry->set_layer(3); }},
     {760, "it is woken by code", [](Lot& l) { l.parked.body->WakeUp(); }},
     {800, "it turns dynamic", [](Lot& l) { l.parked.body->set_isKinematic(false); }},
-    {880, "it turns kinematic again", [](Lot& l) { l.parked.body->set_isKinematic(true); }, false},
+    {880, "it turns kinematic again", [](Lot& l) { l.parked.body->set_isKinematic(true); }},
 };
+// It is dynamic until then, and comes to rest only after.
+constexpr int kFindsItAwake = 880;
 
 struct LotRun {
-    std::vector<std::vector<std::uint32_t>> steps;
+    StepRecords steps;
     std::vector<int> restingAt;  // steps at which a change found the car resting
 };
 
@@ -135,10 +151,9 @@ LotRun RunLot(bool rest) {
             for (GameObject* v : l.visitors) DestroyImmediate(v);
             l.visitors.clear();
         }
-        while (next < kChanges.size() && kChanges[next].step == step) {
-            if (world.RestingCount() == 2) run.restingAt.push_back(step);
-            kChanges[next++].apply(l);
-        }
+        if (next < kChanges.size() && kChanges[next].step == step && world.RestingCount() == 2)
+            run.restingAt.push_back(step);
+        ApplyDue(kChanges, next, step, l);
         engine.StepFrame();
         std::vector<std::uint32_t>& out = run.steps.emplace_back();
         for (CarRig* car : {&l.parked, &l.other})
@@ -151,7 +166,8 @@ LotRun RunLot(bool rest) {
             }
         for (GameObject* v : l.visitors) Push(out, v->transform()->position());
         out.push_back(static_cast<std::uint32_t>(l.log->log.size()));
-        for (const std::string& line : l.log->log) out.push_back(static_cast<std::uint32_t>(std::hash<std::string>{}(line)));
+        for (const std::string& line : l.log->log)
+            out.push_back(static_cast<std::uint32_t>(std::hash<std::string>{}(line)));
     }
     // The changes were felt: something hit the car and something entered its trigger.
     EXPECT_FALSE(l.log->collisions.empty());
@@ -162,20 +178,14 @@ LotRun RunLot(bool rest) {
 TEST(RestingWriteBack, ARestingParkedCarLeftOutOfTheWriteBackLeavesTheSceneAsOneThatNeverRests) {
     const LotRun resting = RunLot(true);
     const LotRun awake = RunLot(false);
-    std::vector<int> expected;
-    for (const Change& c : kChanges)
-        if (c.findsItResting) expected.push_back(c.step);
-    for (int step : expected)
-        EXPECT_NE(std::find(resting.restingAt.begin(), resting.restingAt.end(), step), resting.restingAt.end())
-            << "the change at step " << step << " did not find both cars resting";
-    EXPECT_TRUE(awake.restingAt.empty());
-    ASSERT_EQ(resting.steps.size(), awake.steps.size());
-    std::size_t next = 0;
-    std::string last = "none yet";
-    for (std::size_t step = 0; step < resting.steps.size(); ++step) {
-        while (next < kChanges.size() && kChanges[next].step == static_cast<int>(step)) last = kChanges[next++].what;
-        ASSERT_EQ(resting.steps[step], awake.steps[step]) << "step " << step << ", last change: " << last;
+    for (const Change<Lot>& c : kChanges) {
+        const bool found =
+            std::find(resting.restingAt.begin(), resting.restingAt.end(), c.step) != resting.restingAt.end();
+        EXPECT_EQ(found, c.step != kFindsItAwake)
+            << "the change at step " << c.step << " and both cars resting";
     }
+    EXPECT_TRUE(awake.restingAt.empty());
+    ExpectSameSteps(resting.steps, awake.steps, kChanges);
 }
 
 }  // namespace
