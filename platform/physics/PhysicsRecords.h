@@ -142,6 +142,9 @@ struct BodyRecord {
     btVector3 restCom{0, 0, 0};
     btVector3 restPosition{0, 0, 0};  // its pose as read from those, once
     btQuaternion restRotation = btQuaternion::getIdentity();
+    // When the last step ended it was resting and read as restPosition and restRotation (its pose and centre
+    // as it came to rest), so that a reader right after that step was handed those.
+    bool restPoseRead = false;
     std::uint64_t restEpoch = 0;
     std::uint64_t restMaterialEpoch = 0;
     // Its manifolds as the last step left them (heads, then every point), to tell a step that changed none.

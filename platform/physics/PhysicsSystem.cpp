@@ -252,6 +252,8 @@ void PhysicsSystem::AddRigidbody(Rigidbody* rb) {
     AddSlot(bodies_, rb);
     bodyIds_.resize(bodies_.size());
     bodyIds_[rb->slot_] = rb->id_;
+    leftVersions_.resize(bodies_.size());
+    leftVersions_[rb->slot_] = 0;
     Map(bodyById_, rb->id_, rb);
 
     // Colliders and wheels below that were enabled first now move with this body.
@@ -278,8 +280,9 @@ void PhysicsSystem::RemoveRigidbody(Rigidbody* rb) {
     const std::size_t gap = rb->slot_;
     RemoveSlot(bodies_, rb);
     // The handles follow the list: the body moved into the gap, if any, brings its own.
-    if (gap < bodies_.size()) bodyIds_[gap] = bodies_[gap]->id_;
+    if (gap < bodies_.size()) bodyIds_[gap] = bodies_[gap]->id_, leftVersions_[gap] = 0;
     bodyIds_.resize(bodies_.size());
+    leftVersions_.resize(bodies_.size());
     for (Collider* c : orphans) {
         Map(colliderById_, c->id_, static_cast<Collider*>(nullptr));
         c->id_ = kInvalidId;
@@ -369,22 +372,34 @@ void PhysicsSystem::WriteBackPoses() {
     Vector3 p;
     Quaternion q;
     for (std::size_t i = 0; i < bodyIds_.size(); ++i) {
-        // Asleep: neither side has moved.
-        if (!world_.AwakeAfterStep(bodyIds_[i]) || !world_.GetAwakePose(bodyIds_[i], p, q)) continue;
+        const PhysicsWorld::StepPose got = world_.TakeStepPose(bodyIds_[i], p, q);
+        if (got == PhysicsWorld::StepPose::Asleep) continue;  // neither side has moved
         Rigidbody* rb = bodies_[i];
         Transform* t = rb->transform();
         // A root left as it was last read or written, handed back the very same pose (a parked kinematic
         // body): the write would store the values it holds and only mark it, and its children, changed.
-        if (!t->parent() && t->changeVersion() == rb->syncedVersion_ && SameBits(p, rb->syncedPosition_) &&
-            SameBits(q, rb->syncedRotation_))
-            continue;
+        // The world's Unchanged says the pose is the one the last write-back was handed; the Transform still
+        // at the version that write-back left it at says nothing has read or written it since.
+        if (!t->parent() && t->changeVersion() == rb->syncedVersion_) {
+            if (got == PhysicsWorld::StepPose::Unchanged && leftVersions_[i] == rb->syncedVersion_) continue;
+            if (SameBits(p, rb->syncedPosition_) && SameBits(q, rb->syncedRotation_)) {
+                leftVersions_[i] = rb->syncedVersion_;
+                continue;
+            }
+        }
         const std::uint64_t before = t->changeVersion();
         t->SetPositionAndRotation(p, q);
         rb->writtenFrom_ = before;
         rb->writtenTo_ = t->changeVersion();
-        rb->syncedPosition_ = t->position();
-        rb->syncedRotation_ = t->rotation();
+        if (t->parent()) {
+            rb->syncedPosition_ = t->position();
+            rb->syncedRotation_ = t->rotation();
+        } else {  // a root holds what it was given, as its world pose
+            rb->syncedPosition_ = p;
+            rb->syncedRotation_ = q;
+        }
         rb->syncedVersion_ = VersionOf(t, rb->syncedPosition_, rb->syncedRotation_);
+        leftVersions_[i] = rb->syncedVersion_;
     }
 }
 

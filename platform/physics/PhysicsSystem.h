@@ -95,6 +95,9 @@ private:
     PhysicsWorld world_;
     std::vector<Rigidbody*> bodies_;  // registration order: the order of every per-step pass
     std::vector<BodyId> bodyIds_;     // their handles, in the same order: the write-back visits only the awake
+    // In the same order: the Transform version the last write-back left each body's synced pose at, equal to
+    // the world's (0: none yet, or since the body moved in the list).
+    std::vector<std::uint64_t> leftVersions_;
     std::vector<Collider*> colliders_;
     std::vector<WheelCollider*> wheels_;
     // Components by handle value (null where none): handles are small, dense and never reused.

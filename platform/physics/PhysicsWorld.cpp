@@ -106,6 +106,9 @@ void Rest(WorldState& s, BodyRecord& b, float dt) {
     b.restCom = b.com;
     b.restPosition = b.restWorld.getOrigin() - b.restWorld.getBasis() * b.com;
     b.restRotation = b.restWorld.getRotation();
+    b.restPoseRead = true;
+    if (b.id.value < s.awakeAfterStep.size() && s.awakeAfterStep[b.id.value] == kAwakeUnchanged)
+        s.awakeAfterStep[b.id.value] = kAwake;  // a new rest pose: read it afresh
     b.restEpoch = s.geometryEpoch;
     b.restMaterialEpoch = s.materialEpoch;
     SetRestState(b, ISLAND_SLEEPING);
@@ -178,6 +181,10 @@ btBroadphasePair* RestWatch::addOverlappingPair(btBroadphaseProxy* a, btBroadpha
 void WakeResting(WorldState& s, BodyRecord& b) {
     if (!b.resting) return;
     b.resting = false;
+    b.restPoseRead = false;
+    // Woken after the step's end (as it settles): whatever reads this step's poses reads it afresh.
+    if (b.id.value < s.awakeAfterStep.size() && s.awakeAfterStep[b.id.value] == kAwakeUnchanged)
+        s.awakeAfterStep[b.id.value] = kAwake;
     SetRestState(b, DISABLE_DEACTIVATION);
     const auto it = std::find(s.resting.begin(), s.resting.end(), &b);
     *it = s.resting.back();
@@ -299,13 +306,16 @@ void PhysicsWorld::Step(float dt) {
         if (!b.rigid) return;
         // Resting: awake to every reader, and left where it is.
         if (b.resting) {
-            s.awakeAfterStep[b.id.value] = 1;
+            // Read as it came to rest now, and so at the last step's end: a reader gets what it got then.
+            const bool read = RestPoseReads(b);
+            s.awakeAfterStep[b.id.value] = read && b.restPoseRead ? kAwakeUnchanged : kAwake;
+            b.restPoseRead = read;
             s.awakeIds.push_back(b.id.value);
             return;
         }
         // A sleeping body's velocities are zero: nothing to clamp, lock or move.
         if (b.rigid->getActivationState() == ISLAND_SLEEPING) return;
-        s.awakeAfterStep[b.id.value] = 1;
+        s.awakeAfterStep[b.id.value] = kAwake;
         s.awakeIds.push_back(b.id.value);
         ClampAngular(b);
         EnforceLocks(b);

@@ -84,6 +84,11 @@ public:
     // Both at once, for a body that is awake; false, leaving them untouched, while it sleeps (its pose has
     // not changed) or for an unknown handle.
     bool GetAwakePose(BodyId body, Vector3& position, Quaternion& rotation) const;
+    // What the last Step did to a body's pose, in one call: Asleep as AwakeAfterStep or GetAwakePose would
+    // have it false (the pose is left untouched); otherwise the pose GetAwakePose gives, and Unchanged when
+    // it is the very pose this call gave when the step before ended (a resting kinematic body), else Given.
+    enum class StepPose : std::uint8_t { Asleep, Unchanged, Given };
+    StepPose TakeStepPose(BodyId body, Vector3& position, Quaternion& rotation) const;
     // Teleports: immediate, velocities kept.
     void SetPosition(BodyId body, const Vector3& p);
     void SetRotation(BodyId body, const Quaternion& q);

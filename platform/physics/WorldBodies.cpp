@@ -49,7 +49,12 @@ void EnforceLocks(BodyRecord& b) {
 void ClampAngular(BodyRecord& b) {
     if (!b.rigid || !b.IsDynamic()) return;
     const btVector3 w = b.rigid->getAngularVelocity();
-    const btScalar len = w.length();
+    const btScalar len2 = w.length2();
+    // Well below the limit squared, the rounded root is below the limit too: no root to take. The margin
+    // (in double, so the square neither rounds nor overflows) is far above a float root's half an ulp.
+    const double max = b.maxAngularVelocity;
+    if (max >= 0 && static_cast<double>(len2) < max * max * (1.0 - 1e-6)) return;
+    const btScalar len = btSqrt(len2);
     if (len > b.maxAngularVelocity && len > 0) b.rigid->setAngularVelocity(w * (std::max(b.maxAngularVelocity, 0.0f) / len));
 }
 
@@ -282,7 +287,7 @@ bool PhysicsWorld::GetAwakePose(BodyId body, Vector3& position, Quaternion& rota
     const BodyRecord* b = s_->Body(body);
     if (!b || !b->rigid) return false;
     // Read once as it came to rest, while nothing has placed it anew since.
-    if (b->resting && SamePoseBits(b->rigid->getWorldTransform(), b->restWorld) && BitsEqual(b->com, b->restCom)) {
+    if (b->resting && RestPoseReads(*b)) {
         position = FromBt(b->restPosition);
         rotation = FromBt(b->restRotation);
         return true;
@@ -292,6 +297,22 @@ bool PhysicsWorld::GetAwakePose(BodyId body, Vector3& position, Quaternion& rota
     position = FromBt(t.getOrigin() - t.getBasis() * b->com);
     rotation = FromBt(t.getRotation());
     return true;
+}
+PhysicsWorld::StepPose PhysicsWorld::TakeStepPose(BodyId body, Vector3& position, Quaternion& rotation) const {
+    const std::uint8_t after = body.value < s_->awakeAfterStep.size() ? s_->awakeAfterStep[body.value] : 0;
+    if (after == 0) return StepPose::Asleep;
+    const BodyRecord* b = s_->Body(body);
+    if (!b || !b->rigid) return StepPose::Asleep;
+    if (b->resting && RestPoseReads(*b)) {
+        position = FromBt(b->restPosition);
+        rotation = FromBt(b->restRotation);
+        return after == kAwakeUnchanged ? StepPose::Unchanged : StepPose::Given;
+    }
+    if (b->rigid->getActivationState() == ISLAND_SLEEPING && !b->resting) return StepPose::Asleep;
+    const btTransform& t = b->rigid->getWorldTransform();
+    position = FromBt(t.getOrigin() - t.getBasis() * b->com);
+    rotation = FromBt(t.getRotation());
+    return StepPose::Given;
 }
 void PhysicsWorld::SetPosition(BodyId body, const Vector3& p) {
     BodyRecord* b = s_->Body(body);

@@ -22,6 +22,9 @@ inline constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 inline constexpr btScalar kSleepLinear = 0.1f;   // m/s
 inline constexpr btScalar kSleepAngular = 0.1f;  // rad/s
 inline constexpr float kMinInertia = 1e-6f;
+// WorldState::awakeAfterStep's entries.
+inline constexpr std::uint8_t kAwake = 1;
+inline constexpr std::uint8_t kAwakeUnchanged = 2;
 
 struct WorldState;
 
@@ -52,7 +55,8 @@ struct WorldState {
     RecordTable<ColliderRecord, ColliderId> colliders;
     RecordTable<WheelRecord, WheelId> wheels;
 
-    // By body id: awake when the last step ended, so that callers skip sleeping bodies without a lookup;
+    // By body id: awake when the last step ended (kAwake, or kAwakeUnchanged for a resting body whose pose
+    // reads as it did when the step before ended), so that callers skip sleeping bodies without a lookup;
     // awakeIds lists the set entries, which are all a step has to clear.
     std::vector<std::uint8_t> awakeAfterStep;
     std::vector<std::uint32_t> awakeIds;
@@ -133,6 +137,11 @@ void RefreshAllPairs(WorldState& s);
 // --- Resting kinematic bodies (PhysicsWorld.cpp) ---------------------------------------------------------
 // Back to what an awake kinematic body is, before anything could tell the difference.
 void WakeResting(WorldState& s, BodyRecord& b);
+// A resting body's pose reads as restPosition and restRotation: nothing has placed it, or moved its centre,
+// since it came to rest.
+inline bool RestPoseReads(const BodyRecord& b) {
+    return SamePoseBits(b.rigid->getWorldTransform(), b.restWorld) && BitsEqual(b.com, b.restCom);
+}
 void WakeAllResting(WorldState& s);
 // After a step: lets the kinematic bodies that step left exactly as the one before come to rest.
 void SettleKinematic(WorldState& s, float dt);
