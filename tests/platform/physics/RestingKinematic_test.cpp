@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "WorldCar.h"
 #include "physics/PhysicsWorld.h"
 
 namespace physics_test {
@@ -38,25 +39,13 @@ struct ParkedCar {
         // Parked askew: its pose does not come back from a quaternion exactly.
         body.rotation = Quaternion::Euler(0, 33, 0);
         car = world.CreateBody(body);
-        ColliderDesc box;
-        box.center = {0, 0.8f, 0};
-        box.size = {1.8f, 0.6f, 4.2f};
-        world.CreateCollider(car, box);
+        AddCarBoxAndWheels(world, car, wheels);
+        for (WheelId w : wheels) world.SetBrakeTorque(w, 1500);
         ColliderDesc entry;
         entry.center = {-1.6f, 0.8f, 0};
         entry.size = {1.2f, 1.6f, 2.0f};
         entry.isTrigger = true;
         trigger = world.CreateCollider(car, entry);
-        const Vector3 places[4] = {
-            {-0.8f, 0.4f, 1.3f}, {0.8f, 0.4f, 1.3f}, {-0.8f, 0.4f, -1.3f}, {0.8f, 0.4f, -1.3f}};
-        for (int i = 0; i < 4; ++i) {
-            WheelDesc w;
-            w.center = places[i];
-            w.radius = 0.35f;
-            w.suspensionDistance = 0.2f;
-            wheels[i] = world.CreateWheel(car, w);
-            world.SetBrakeTorque(wheels[i], 1500);
-        }
     }
 
     BodyId Visitor(Vector3 at, Vector3 velocity, Vector3 size) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "WorldCar.h"
 #include "physics/PhysicsWorld.h"
 
 namespace physics_test {
@@ -29,20 +30,8 @@ struct RollingCar {
         body.mass = 1200;
         body.position = {0, 0.05f, -6};
         car = world.CreateBody(body);
-        ColliderDesc box;
-        box.center = {0, 0.8f, 0};
-        box.size = {1.8f, 0.6f, 4.2f};
-        world.CreateCollider(car, box);
-        const Vector3 places[4] = {
-            {-0.75f, 0.4f, 1.3f}, {0.75f, 0.4f, 1.3f}, {-0.75f, 0.4f, -1.3f}, {0.75f, 0.4f, -1.3f}};
-        for (int i = 0; i < 4; ++i) {
-            WheelDesc w;
-            w.center = places[i];
-            w.radius = 0.35f;
-            w.suspensionDistance = 0.2f;
-            wheels[i] = world.CreateWheel(car, w);
-            world.SetMotorTorque(wheels[i], i >= 2 ? 200.0f : 0.0f);
-        }
+        AddCarBoxAndWheels(world, car, wheels, 0.75f);
+        for (int i = 0; i < 4; ++i) world.SetMotorTorque(wheels[i], i >= 2 ? 200.0f : 0.0f);
     }
 
     ColliderId Box(Vector3 at, Vector3 size, int layer = 0, bool trigger = false) {

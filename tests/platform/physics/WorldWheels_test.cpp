@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "WorldCar.h"
 #include "physics/PhysicsWorld.h"
 
 namespace physics_test {
@@ -31,20 +32,8 @@ struct ParkedCarWorld {
         body.type = BodyType::Kinematic;
         body.mass = 1200;
         car = world.CreateBody(body);
-        ColliderDesc box;
-        box.center = {0, 0.8f, 0};
-        box.size = {1.8f, 0.6f, 4.2f};
-        world.CreateCollider(car, box);
-        const Vector3 places[4] = {
-            {-0.8f, 0.4f, 1.3f}, {0.8f, 0.4f, 1.3f}, {-0.8f, 0.4f, -1.3f}, {0.8f, 0.4f, -1.3f}};
-        for (int i = 0; i < 4; ++i) {
-            WheelDesc w;
-            w.center = places[i];
-            w.radius = 0.35f;
-            w.suspensionDistance = 0.2f;
-            wheels[i] = world.CreateWheel(car, w);
-            world.SetBrakeTorque(wheels[i], 1500);  // parked: the brake holds every wheel still
-        }
+        AddCarBoxAndWheels(world, car, wheels);
+        for (WheelId w : wheels) world.SetBrakeTorque(w, 1500);  // parked: the brake holds every wheel still
     }
 };
 
