@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BitRecords.h"
 #include "physics/PhysicsWorld.h"
 
 namespace physics_test {
@@ -62,8 +63,6 @@ struct Pile {
         colliders.push_back(world.CreateCollider(bodies.back(), c));
     }
 };
-
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
 // Every pose and velocity, as bits, and the contacts reported.
 std::vector<std::uint32_t> Readout(const Pile& p) {

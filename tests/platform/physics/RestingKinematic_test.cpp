@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BitRecords.h"
 #include "WorldCar.h"
 #include "physics/PhysicsWorld.h"
 
@@ -66,10 +67,6 @@ struct ParkedCar {
     }
 };
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
-void Put(std::vector<std::uint32_t>& out, const Vector3& v) {
-    out.insert(out.end(), {Bits(v.x), Bits(v.y), Bits(v.z)});
-}
 
 // Everything a caller can read after a step, as bits: bodies, wheels, events and their contacts.
 std::vector<std::uint32_t> Readout(const ParkedCar& w) {
@@ -78,15 +75,15 @@ std::vector<std::uint32_t> Readout(const ParkedCar& w) {
     bodies.push_back(w.car);
     for (BodyId b : bodies) {
         const PhysicsWorld& p = w.world;
-        Put(out, p.GetPosition(b));
+        Push(out, p.GetPosition(b));
         const Quaternion q = p.GetRotation(b);
         out.insert(out.end(), {Bits(q.x), Bits(q.y), Bits(q.z), Bits(q.w)});
-        Put(out, p.GetVelocity(b));
-        Put(out, p.GetAngularVelocity(b));
+        Push(out, p.GetVelocity(b));
+        Push(out, p.GetAngularVelocity(b));
         Vector3 ap;
         Quaternion aq;
         out.push_back(p.IsSleeping(b) * 2u + p.GetAwakePose(b, ap, aq) * 4u + p.AwakeAfterStep(b));
-        Put(out, ap);
+        Push(out, ap);
         out.insert(out.end(), {Bits(aq.x), Bits(aq.y), Bits(aq.z), Bits(aq.w)});
     }
     for (WheelId wheel : w.wheels) {
@@ -94,18 +91,18 @@ std::vector<std::uint32_t> Readout(const ParkedCar& w) {
         WheelGroundHit hit;
         if (w.world.GetGroundHit(wheel, hit)) {
             out.push_back(hit.collider.value);
-            Put(out, hit.point);
+            Push(out, hit.point);
             out.insert(out.end(), {Bits(hit.force), Bits(hit.forwardSlip), Bits(hit.sidewaysSlip)});
         }
     }
     for (const ContactEvent& e : w.world.Events()) {
         out.insert(out.end(), {static_cast<std::uint32_t>(e.type), e.colliderA.value, e.colliderB.value,
                                e.bodyA.value, e.bodyB.value, e.contactCount});
-        Put(out, e.relativeVelocity);
-        Put(out, e.impulse);
+        Push(out, e.relativeVelocity);
+        Push(out, e.impulse);
         for (const ContactPoint& c : w.world.ContactsOf(e)) {
-            Put(out, c.point);
-            Put(out, c.normal);
+            Push(out, c.point);
+            Push(out, c.normal);
             out.push_back(Bits(c.separation));
         }
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BitRecords.h"
 #include "CarRig.h"
 #include "ChangeTimeline.h"
 #include "PhysicsFixture.h"
@@ -20,14 +21,6 @@ namespace {
 
 using namespace engine;
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
-
-void Push(std::vector<std::uint32_t>& out, Vector3 v) {
-    out.insert(out.end(), {Bits(v.x), Bits(v.y), Bits(v.z)});
-}
-void Push(std::vector<std::uint32_t>& out, Quaternion q) {
-    out.insert(out.end(), {Bits(q.x), Bits(q.y), Bits(q.z), Bits(q.w)});
-}
 
 GameObject* Box(const char* name, Vector3 position, Vector3 size, bool trigger = false) {
     auto* go = GameObject::Create(name);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BitRecords.h"
 #include "CarRig.h"
 #include "ChangeTimeline.h"
 #include "PhysicsFixture.h"
@@ -19,11 +20,6 @@ namespace {
 
 using namespace engine;
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
-
-void Push(std::vector<std::uint32_t>& out, Vector3 v) {
-    out.insert(out.end(), {Bits(v.x), Bits(v.y), Bits(v.z)});
-}
 
 struct Standing {
     CarRig driven;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BitRecords.h"
 #include "CarRig.h"
 #include "ChangeTimeline.h"
 #include "engine/core/Engine.h"
@@ -20,12 +21,6 @@ namespace physics_test {
 namespace {
 
 using namespace engine;
-
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
-
-void Push(std::vector<std::uint32_t>& out, Vector3 v) {
-    out.insert(out.end(), {Bits(v.x), Bits(v.y), Bits(v.z)});
-}
 
 // Everything a caller can read of a wheel, and what the world holds for it, as bits.
 void Readout(const PhysicsWorld& world, const WheelCollider* w, std::vector<std::uint32_t>& out) {
@@ -39,7 +34,7 @@ void Readout(const PhysicsWorld& world, const WheelCollider* w, std::vector<std:
     Quaternion q;
     w->GetWorldPose(p, q);
     Push(out, p);
-    out.insert(out.end(), {Bits(q.x), Bits(q.y), Bits(q.z), Bits(q.w)});
+    Push(out, q);
     const WheelId id = w->wheelId();
     out.push_back(id == kInvalidId ? 0u : 1u);
     if (id == kInvalidId) return;

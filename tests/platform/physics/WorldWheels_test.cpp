@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BitRecords.h"
 #include "WorldCar.h"
 #include "physics/PhysicsWorld.h"
 
@@ -37,18 +38,10 @@ struct ParkedCarWorld {
     }
 };
 
-std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
-
 // Everything a caller can read of a wheel, as bits.
 std::vector<std::uint32_t> WheelReadout(const PhysicsWorld& world, WheelId wheel) {
-    std::vector<std::uint32_t> out{Bits(world.GetRpm(wheel)), world.IsGrounded(wheel) ? 1u : 0u};
-    WheelGroundHit hit;
-    if (world.GetGroundHit(wheel, hit)) {
-        out.push_back(hit.collider.value);
-        for (const Vector3& v : {hit.point, hit.normal, hit.forwardDir, hit.sidewaysDir})
-            out.insert(out.end(), {Bits(v.x), Bits(v.y), Bits(v.z)});
-        out.insert(out.end(), {Bits(hit.force), Bits(hit.forwardSlip), Bits(hit.sidewaysSlip)});
-    }
+    std::vector<std::uint32_t> out;
+    PushWheelHit(out, world, wheel);
     Vector3 p;
     Quaternion q;
     world.GetWorldPose(wheel, p, q);
