@@ -17,7 +17,9 @@ std::vector<std::string> Recorder::Folded() const {
     return out;
 }
 
-void Recorder::Log(const char* kind, Collider* c) { log.push_back(std::string(kind) + ":" + c->gameObject()->name()); }
+void Recorder::Log(const char* kind, Collider* c) {
+    log.push_back(std::string(kind) + ":" + c->gameObject()->name());
+}
 
 void Recorder::LogCollision(const char* kind, const Collision& c) {
     log.push_back(std::string(kind) + ":" + c.gameObject->name());
@@ -35,13 +37,17 @@ void PhysicsFixture::SetUp() {
     ASSERT_TRUE(engine_.Boot(0));
 }
 
-GameObject* PhysicsFixture::Box(const std::string& name, Vector3 position, Vector3 size, bool trigger) {
+GameObject* MakeBox(const std::string& name, Vector3 position, Vector3 size, bool trigger) {
     auto* go = GameObject::Create(name);
     go->transform()->set_position(position);
     auto* box = go->AddComponent<BoxCollider>();
     box->size = size;
     box->isTrigger = trigger;
     return go;
+}
+
+GameObject* PhysicsFixture::Box(const std::string& name, Vector3 position, Vector3 size, bool trigger) {
+    return MakeBox(name, position, size, trigger);
 }
 
 GameObject* PhysicsFixture::Sphere(const std::string& name, Vector3 position, float radius, bool trigger) {

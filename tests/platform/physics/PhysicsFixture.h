@@ -20,6 +20,10 @@
 
 namespace physics_test {
 
+// A box collider of that size on a new object at position: static, or whatever a body added later makes it.
+engine::GameObject* MakeBox(const std::string& name, engine::Vector3 position, engine::Vector3 size,
+                            bool trigger = false);
+
 // Writes every contact callback it receives as "<Kind>:<other object's name>".
 class Recorder final : public engine::Component {
 public:
@@ -54,10 +58,12 @@ protected:
 
     engine::GameObject* Box(const std::string& name, engine::Vector3 position, engine::Vector3 size,
                             bool trigger = false);
-    engine::GameObject* Sphere(const std::string& name, engine::Vector3 position, float radius, bool trigger = false);
+    engine::GameObject* Sphere(const std::string& name, engine::Vector3 position, float radius,
+                               bool trigger = false);
     engine::GameObject* Ground() { return Box("Ground", {0, -0.5f, 0}, {200, 1, 200}); }
     engine::Rigidbody* Body(engine::GameObject* go, float mass = 1.0f, bool gravity = true);
-    // A 1 kg unit crate "Crate" dropped onto the ground (made by the caller) and stepped long enough to sleep.
+    // A 1 kg unit crate "Crate" dropped onto the ground (made by the caller) and stepped long enough to
+    // sleep.
     engine::Rigidbody* RestingCrate();
 
     engine::Engine engine_{Options()};

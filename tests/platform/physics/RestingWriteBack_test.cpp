@@ -22,15 +22,6 @@ namespace {
 using namespace engine;
 
 
-GameObject* Box(const char* name, Vector3 position, Vector3 size, bool trigger = false) {
-    auto* go = GameObject::Create(name);
-    go->transform()->set_position(position);
-    auto* box = go->AddComponent<BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
-    return go;
-}
-
 struct Lot {
     CarRig parked;
     CarRig other;  // parked as well, never touched: rests through it all
@@ -41,7 +32,7 @@ struct Lot {
 };
 
 GameObject* Visitor(Lot& l, const char* name, Vector3 at, Vector3 velocity, Vector3 size, float mass = 20) {
-    GameObject* go = Box(name, at, size);
+    GameObject* go = MakeBox(name, at, size);
     auto* rb = go->AddComponent<Rigidbody>();
     rb->set_mass(mass);
     rb->set_velocity(velocity);
@@ -121,8 +112,8 @@ LotRun RunLot(bool rest) {
     engine.Boot(0);
     PhysicsWorld& world = PhysicsSystem::Of(engine).world();
     world.SetRestKinematicBodies(rest);
-    Box("Ground", {0, -0.5f, 0}, {200, 1, 200});
-    Box("Building", {8, 4, 0}, {4, 8, 10});
+    MakeBox("Ground", {0, -0.5f, 0}, {200, 1, 200});
+    MakeBox("Building", {8, 4, 0}, {4, 8, 10});
     Lot l;
     l.parked = CarRig::Make("Parked", {0, 0.2f, 0}, 33.0f);  // askew: its pose does not come back exactly
     l.other = CarRig::Make("Other", {-10, 0.2f, 6}, -12.0f);

@@ -44,15 +44,6 @@ GameObject* Child(GameObject* parent, const char* name, Vector3 local, Vector3 s
     return go;
 }
 
-GameObject* Static(const char* name, Vector3 position, Vector3 size, bool trigger) {
-    auto* go = GameObject::Create(name);
-    go->transform()->set_position(position);
-    auto* box = go->AddComponent<BoxCollider>();
-    box->size = size;
-    box->isTrigger = trigger;
-    return go;
-}
-
 using Change = physics_test::Change<Standing>;
 
 const std::vector<Change> kChanges = {
@@ -87,12 +78,12 @@ const std::vector<Change> kChanges = {
      }},
     {100, "a crate dropped on the parked car",
      [](Standing& s) {
-         s.crate = Static("Crate", {-6, 3, -2}, {0.6f, 0.6f, 0.6f}, false);
+         s.crate = MakeBox("Crate", {-6, 3, -2}, {0.6f, 0.6f, 0.6f});
          s.crate->AddComponent<Rigidbody>()->set_mass(20);
      }},
     {130, "a step added under it",
      [](Standing& s) {
-         s.step = Static("Step", {-9, 0.1f, -2}, {1, 0.2f, 1}, false);
+         s.step = MakeBox("Step", {-9, 0.1f, -2}, {1, 0.2f, 1});
      }},
     {140, "the step grows",
      [](Standing& s) {
@@ -120,7 +111,7 @@ StepRecords RunStanding(bool skip) {
     engine.Boot(0);
     PhysicsSystem& physics = PhysicsSystem::Of(engine);
     physics.SetSkipUnchanged(skip);
-    Static("Ground", {0, -0.5f, 0}, {200, 1, 200}, false);
+    MakeBox("Ground", {0, -0.5f, 0}, {200, 1, 200});
     Standing s;
     s.driven = CarRig::Make("Driven", {20, 0.6f, 0});
     s.parked = CarRig::Make("Parked", {-6, 0.2f, 6});
@@ -128,8 +119,8 @@ StepRecords RunStanding(bool skip) {
     s.parked.Drive(0, 1500, 0);
     s.entry = Child(s.parked.root, "Entry", {-1.2f, 0.5f, 0}, {1, 1, 2}, true);
     s.bumper = Child(s.parked.root, "Bumper", {0, 0.6f, 2.2f}, {1.6f, 0.3f, 0.2f}, false);
-    s.wall = Static("Wall", {6, 1, 0}, {1, 2, 4}, false);
-    s.zone = Static("Zone", {-6, 1, -3}, {4, 2, 4}, true);
+    s.wall = MakeBox("Wall", {6, 1, 0}, {1, 2, 4});
+    s.zone = MakeBox("Zone", {-6, 1, -3}, {4, 2, 4}, true);
     for (GameObject* go : {s.parked.root, s.entry, s.wall, s.zone, s.driven.root})
         s.logs.push_back(go->AddComponent<Recorder>());
     StepRecords steps;
