@@ -102,7 +102,9 @@ TEST_F(TransformSyncTest, AFallingBodysColliderStillFollowsCodeThatScalesOrMoves
         Physics::SyncTransforms();
         const Bounds b = BoundsOf(crate);
         EXPECT_NEAR(b.center.x, m.center.x, 1e-4f);
-        if (m.center.y != 0) EXPECT_NEAR(b.center.y, m.center.y, 1e-4f);
+        if (m.center.y != 0) {
+            EXPECT_NEAR(b.center.y, m.center.y, 1e-4f);
+        }
         EXPECT_NEAR(b.center.y, y, 1e-4f);
         EXPECT_NEAR(b.size().x, m.size.x, 1e-4f);
         EXPECT_NEAR(b.size().y, m.size.y, 1e-4f);
