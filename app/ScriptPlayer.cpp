@@ -108,6 +108,13 @@ bool ScriptPlayer::Stopped() {
 
 void ScriptPlayer::Step() { driver_.Step(); }
 
+// A finger presses once a frame, and only what a drawn frame has shown: a panel the last press opened
+// is pressable once the next frame has run and drawn it.
+bool ScriptPlayer::FrameBetweenPresses() {
+    if (lastPressFrame_ == engine_.frameCount() && !Stopped()) Step();
+    return !Stopped();
+}
+
 size_t ScriptPlayer::SaveBeforeFirstFrame(const std::vector<ScriptCommand>& script) {
     size_t n = 0;
     for (; n < script.size() && script[n].kind == ScriptCommand::Kind::Save; ++n) Carry(script[n]);
@@ -141,6 +148,7 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
             for (long long i = 0; i < static_cast<long long>(c.number) && !Stopped(); ++i) Step();
             break;
         case ScriptCommand::Kind::Tap: {
+            if (!FrameBetweenPresses()) break;
             engine::GameObject* g = FindAnywhere(c.target);
             if (!g) return Fail(c, "no object '" + c.target + "'" + ClosestPaths(c.target));
             auto* b = g->GetComponent<engine::Button>();
@@ -149,10 +157,12 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
             if (std::string why = engine::WhyNotPressable(*b); !why.empty())
                 return Fail(c, "tap '" + c.target + "': " + why);
             bool ok = b->Click();
+            lastPressFrame_ = engine_.frameCount();
             TraceInput("tap", {{"path", c.target}, {"handled", ok}});
             break;
         }
         case ScriptCommand::Kind::Slider: {
+            if (!FrameBetweenPresses()) break;
             engine::GameObject* g = FindAnywhere(c.target);
             if (!g) return Fail(c, "no object '" + c.target + "'" + ClosestPaths(c.target));
             auto* s = g->GetComponent<engine::Slider>();
@@ -160,6 +170,7 @@ int ScriptPlayer::Carry(const ScriptCommand& c) {
             if (std::string why = engine::WhyNotPressable(*s); !why.empty())
                 return Fail(c, "slider '" + c.target + "': " + why);
             bool ok = s->UserSet(static_cast<float>(c.number));
+            lastPressFrame_ = engine_.frameCount();
             TraceInput("slider",
                        {{"path", c.target}, {"value", static_cast<float>(c.number)}, {"handled", ok}});
             break;

@@ -36,6 +36,8 @@ private:
     bool TimeUp() const;
     void Step();
     int Carry(const ScriptCommand& c);
+    // False when the run stopped while waiting for it.
+    bool FrameBetweenPresses();
     int Fail(const ScriptCommand& c, const std::string& what);
 
     engine::Engine& engine_;
@@ -45,6 +47,7 @@ private:
     std::string scriptName_;
     double limit_;
     std::string reason_;
+    long long lastPressFrame_ = -1;  // the frame of the last tap or slider
 };
 
 }  // namespace app

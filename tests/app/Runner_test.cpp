@@ -228,6 +228,23 @@ TEST_F(RunnerProcess, InfoLinesReachStderrOnlyWithVerbose) {
     EXPECT_NE(Err().find(info), std::string::npos) << Err();
 }
 
+// One finger presses once a frame: the settings panel the first tap opens has been drawn by the time
+// its slider and its OK button are pressed, each on a frame of its own.
+TEST_F(RunnerProcess, PressesOnSuccessiveLinesComeAFrameApart) {
+    std::ofstream(dir / "s.txt") << "save Coins 40\nwait-scene Menu 5\ntap Canvas/MainMenuPanel/SettingsButton\n"
+                                    "slider Canvas/SettingPanel/MusicSlider 0.3\ntap Canvas/SettingPanel/OkButton\n"
+                                    "wait 0.5\ntap Canvas/MainMenuPanel/SettingsButton\nquit\n";
+    ASSERT_EQ(Run("--scene Menu --script " + (dir / "s.txt").string() + " --trace " + (dir / "t.jsonl").string()), 0)
+        << Err();
+    std::vector<long long> frames;
+    for (auto& r : Trace("input"))
+        if (r["command"] == "tap" || r["command"] == "slider") frames.push_back(r["frame"].get<long long>());
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[1], frames[0] + 1);
+    EXPECT_EQ(frames[2], frames[1] + 1);
+    EXPECT_EQ(frames[3], frames[2] + 30) << "after a wait, a press takes the frame it finds";
+}
+
 // A trace's inputs played again, with its seed and scene: the new trace equals the first.
 TEST_F(RunnerProcess, AReplayedTraceEqualsItsOriginal) {
     std::ofstream(dir / "s.txt") << "save Coins 40\nwait-scene Menu 5\ntap Canvas/MainMenuPanel/SettingsButton\n"
