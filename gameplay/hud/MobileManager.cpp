@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/DeviceClock.h"
+#include "gameplay/Show.h"
 #include "shell/DataManager.h"
 
 namespace game {
@@ -29,12 +30,6 @@ void MobileManager::Reflect(engine::TypeBuilder<MobileManager>& t) {
         .Method("AddCoinsAfterReward", &MobileManager::AddCoinsAfterReward);
 }
 ENGINE_REGISTER_COMPONENT(MobileManager);
-
-namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-}  // namespace
 
 void MobileManager::Start() {
     if (!m_HomeBtn) return;

@@ -10,6 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/models/Animator.h"
 #include "engine/models/Audio.h"
+#include "gameplay/Show.h"
 #include "gameplay/control/GameManager.h"
 #include "gameplay/control/Player.h"
 #include "gameplay/control/PoliceLights.h"
@@ -131,9 +132,6 @@ namespace {
 const Color kWhite{1, 1, 1, 1};
 const Color kGreen{0, 1, 0, 1};
 
-void Show(const engine::Ref<GameObject>& go, bool shown) {
-    if (go) go->SetActive(shown);
-}
 GameManager* Gm() { return GameManager::instance.get(); }
 VehiclePlayer* VehicleOf(GameObject* go) { return go ? go->GetComponentInParent<VehiclePlayer>() : nullptr; }
 engine::Button* ButtonOn(const engine::Ref<GameObject>& go) { return go ? go->GetComponent<engine::Button>() : nullptr; }

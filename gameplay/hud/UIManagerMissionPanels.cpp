@@ -4,6 +4,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Trace.h"
 #include "engine/models/Audio.h"
+#include "gameplay/Show.h"
 #include "gameplay/control/GameManager.h"
 #include "gameplay/control/VehiclePlayer.h"
 #include "gameplay/missions/HelpMissionManager.h"
@@ -20,9 +21,6 @@ using engine::GameObject;
 
 namespace {
 
-void Show(const engine::Ref<GameObject>& go, bool shown) {
-    if (go) go->SetActive(shown);
-}
 GameManager* Gm() { return GameManager::instance.get(); }
 MissionManager* Missions() { return MissionManager::Instance.get(); }
 void Interstitial(const char* placement) {

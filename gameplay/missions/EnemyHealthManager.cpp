@@ -1,6 +1,7 @@
 #include "gameplay/missions/EnemyHealthManager.h"
 
 #include "engine/core/Debug.h"
+#include "gameplay/Show.h"
 #include "gameplay/missions/MissionActor.h"
 #include "gameplay/missions/MissionManager.h"
 #include "packages/CarAIController.h"
@@ -22,12 +23,6 @@ void EnemyHealthManager::Reflect(engine::TypeBuilder<EnemyHealthManager>& t) {
         .Field("hitByPlayer", &EnemyHealthManager::hitByPlayer);
 }
 ENGINE_REGISTER_COMPONENT(EnemyHealthManager);
-
-namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-}  // namespace
 
 void EnemyHealthManager::Start() {
     hitCount = 3;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
+#include "gameplay/Show.h"
 #include "gameplay/control/VehiclePlayer.h"
 #include "gameplay/missions/InteractionTrigger.h"
 #include "gameplay/missions/MissionActor.h"
@@ -20,12 +21,6 @@ void HelpMissionManager::Reflect(engine::TypeBuilder<HelpMissionManager>& t) {
 ENGINE_REGISTER_COMPONENT(HelpMissionManager);
 
 static engine::StaticReset g_resetHelpMission([] { HelpMissionManager::HelicopterUI.Clear(); });
-
-namespace {
-void Show(const engine::Ref<engine::GameObject>& go, bool shown) {
-    if (go) go->SetActive(shown);
-}
-}  // namespace
 
 void HelpMissionManager::OnEnable() {
     // A start of the mission opens the pick-up again, even if the last one ended with the box aboard.
