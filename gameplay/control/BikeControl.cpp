@@ -116,19 +116,24 @@ ENGINE_REGISTER_COMPONENT(BikeControl);
 
 namespace {
 
-float StepToward(float x, float target, float d) { return Mathf::MoveTowards(x, target, d); }
-float Blend(float x, float target, float f) { return x + (target - x) * Mathf::Clamp01(f); }
 float SceneTime() { return engine::Time::timeSinceLevelLoad; }
+
+// What GetComponent<T> on go finds, kept while it lives; looked for again while there is none.
+template <class T>
+T* Found(engine::Ref<T>& kept, engine::GameObject* go) {
+    if (!kept && go) kept.reset(go->GetComponent<T>());
+    return kept.get();
+}
 
 void SetVolume(const engine::Ref<engine::AudioSource>& s, float v) {
     if (engine::AudioSource* a = s.get()) a->volume = v;
 }
 void BlendVolume(const engine::Ref<engine::AudioSource>& s, float target, float f) {
-    if (engine::AudioSource* a = s.get()) a->volume = Blend(a->volume, target, f);
+    if (engine::AudioSource* a = s.get()) a->volume = Mathf::Lerp(a->volume, target, f);
 }
 void BlendEmission(const engine::Ref<engine::ParticleSystem>& p, float target, float f) {
     if (engine::ParticleSystem* ps = p.get())
-        ps->emission.rateOverTime = Blend(ps->emission.rateOverTime, target, f);
+        ps->emission.rateOverTime = Mathf::Lerp(ps->emission.rateOverTime, target, f);
 }
 void Play(const engine::Ref<engine::AudioSource>& s) {
     if (engine::AudioSource* a = s.get()) a->Play();
@@ -281,7 +286,7 @@ void BikeControl::Update() {
     if (shifting)
         Wheelie += bikeSetting.speedWheelie * dt / (speed / 50.0f);
     else
-        Wheelie = StepToward(Wheelie, 0.0f, bikeSetting.speedWheelie * 2.0f * dt * 1.3f);
+        Wheelie = Mathf::MoveTowards(Wheelie, 0.0f, bikeSetting.speedWheelie * 2.0f * dt * 1.3f);
     const float localRoll = transform()->localEulerAngles().z;
     deltaRotation1 = Quaternion::Euler(-Wheelie, 0.0f, MotorRotation + flipRotate - localRoll);
     deltaRotation2 = Quaternion::Euler(0.0f, 0.0f, flipRotate - localRoll);
@@ -301,7 +306,7 @@ void BikeControl::ReadInput() {
     }
     if (controlMode == ControlMode::touch) {
         accel = accelFwd != 0.0f ? accelFwd : accelBack;
-        steer = StepToward(steer, steerAmount, 0.07f);
+        steer = Mathf::MoveTowards(steer, steerAmount, 0.07f);
         return;
     }
     accel = 0.0f;
@@ -311,7 +316,7 @@ void BikeControl::ReadInput() {
         steer = 0.0f;
         return;
     }
-    steer = StepToward(steer, Input::GetAxis("Horizontal"), 0.1f);
+    steer = Mathf::MoveTowards(steer, Input::GetAxis("Horizontal"), 0.1f);
     accel = Input::GetAxis("Vertical");
     brake = Input::GetKey("space");
     shift = Input::GetKey("leftshift") || Input::GetKey("rightshift");
@@ -333,7 +338,7 @@ void BikeControl::Boost(float dt) {
     if (shift && currentGear >= 2 && speed > 50.0f && shifmotor) {
         shifting = true;
         if (powerShift == 0.0f) shifmotor = false;
-        powerShift = StepToward(powerShift, 0.0f, dt * 10.0f);
+        powerShift = Mathf::MoveTowards(powerShift, 0.0f, dt * 10.0f);
         BlendVolume(bikeSounds.nitro, 1.0f, dt * 10.0f);
         if (engine::AudioSource* n = bikeSounds.nitro.get(); n && !n->isPlaying()) n->Play();
         curTorque = powerShift > 0.0f ? bikeSetting.shiftPower : bikeSetting.bikePower;
@@ -344,14 +349,20 @@ void BikeControl::Boost(float dt) {
         shifting = false;
         if (powerShift > 20.0f) shifmotor = true;
         if (engine::AudioSource* n = bikeSounds.nitro.get()) {
-            n->volume = StepToward(n->volume, 0.0f, dt * 2.0f);
+            n->volume = Mathf::MoveTowards(n->volume, 0.0f, dt * 2.0f);
             if (n->volume == 0.0f) n->Stop();
         }
-        powerShift = StepToward(powerShift, 100.0f, dt * 5.0f);
+        powerShift = Mathf::MoveTowards(powerShift, 100.0f, dt * 5.0f);
         curTorque = bikeSetting.bikePower;
         BlendEmission(bikeParticles.shiftParticle1, 0.0f, dt * 10.0f);
         BlendEmission(bikeParticles.shiftParticle2, 0.0f, dt * 10.0f);
     }
+}
+
+BikeControl::ParticleParts& BikeControl::PartsOf(std::size_t i) {
+    ParticleParts& parts = particleParts_[i];
+    if (parts.of.get() != Particle[i].get()) parts = ParticleParts{Particle[i], {}, {}};
+    return parts;
 }
 
 void BikeControl::GroundEffects(int i, WheelComponent& w, const engine::WheelHit& hit, float dt) {
@@ -366,9 +377,9 @@ void BikeControl::GroundEffects(int i, WheelComponent& w, const engine::WheelHit
         p->AddComponent<engine::AudioSource>();
         Particle[static_cast<std::size_t>(i)].reset(p);
     }
-    engine::GameObject* p = Particle[static_cast<std::size_t>(i)].get();
-    auto* ps = p->GetComponent<engine::ParticleSystem>();
-    auto* audio = p->GetComponent<engine::AudioSource>();
+    ParticleParts& parts = PartsOf(static_cast<std::size_t>(i));
+    auto* ps = Found(parts.system, parts.of.get());
+    auto* audio = Found(parts.audio, parts.of.get());
     if (!ps || !audio) return;
     const float sideways = Mathf::Abs(hit.sidewaysSlip);
     bool dusty = false;
@@ -393,7 +404,7 @@ void BikeControl::GroundEffects(int i, WheelComponent& w, const engine::WheelHit
         }
     } else {
         ps->emission.enabled = false;
-        audio->volume = Blend(audio->volume, 0.0f, dt * 10.0f);
+        audio->volume = Mathf::Lerp(audio->volume, 0.0f, dt * 10.0f);
     }
 }
 
@@ -415,7 +426,8 @@ void BikeControl::WheelStep(int i, float dt, float& rpmSum, int& rpmCount, bool&
     }
 
     col->set_enabled(!crash);
-    if (auto* modelCollider = w.wheel->GetComponent<engine::Collider>()) modelCollider->set_enabled(crash);
+    if (auto* modelCollider = Found(w.modelCollider, w.wheel->gameObject()))
+        modelCollider->set_enabled(crash);
 
     auto applyBrake = [&] {
         wantedRPM = 0.0f;
@@ -423,16 +435,16 @@ void BikeControl::WheelStep(int i, float dt, float& rpmSum, int& rpmCount, bool&
         w.rotation = w_rotate;
     };
     if (brake && accel > 0.0f && rear) {
-        slip = Blend(slip, bikeSetting.slipBrake, accel * 0.01f);
+        slip = Mathf::Lerp(slip, bikeSetting.slipBrake, accel * 0.01f);
         applyBrake();
     } else if (accel < 0.0f || (brake && accel == 0.0f && rear)) {
-        slip = Blend(slip, 1.0f, speed > 1.0f ? 0.002f : 0.02f);
+        slip = Mathf::Lerp(slip, 1.0f, speed > 1.0f ? 0.002f : 0.02f);
         applyBrake();
     } else if (brake) {
         // The front wheel with the hand brake held: nothing.
     } else {
         col->brakeTorque = accel == 0.0f ? 3000.0f : 0.0f;
-        slip = Blend(slip, 1.0f, 0.02f);
+        slip = Mathf::Lerp(slip, 1.0f, 0.02f);
         w_rotate = w.rotation;
     }
 
@@ -450,12 +462,12 @@ void BikeControl::WheelStep(int i, float dt, float& rpmSum, int& rpmCount, bool&
     engine::WheelHit hit;
     const bool hitGround = col->GetGroundHit(hit);
     const bool onGround = hitGround && (rear || Wheelie == 0.0f);
-    auto* trail = col->GetComponent<WheelSkidmarks>();
+    auto* trail = Found(w.trail, col->gameObject());
     if (!onGround) {
         grounded = false;
         if (trail) trail->set_enabled(false);
-        if (engine::GameObject* particle = Particle[static_cast<std::size_t>(i)].get())
-            if (auto* ps = particle->GetComponent<engine::ParticleSystem>()) ps->emission.enabled = false;
+        ParticleParts& parts = PartsOf(static_cast<std::size_t>(i));
+        if (auto* ps = Found(parts.system, parts.of.get())) ps->emission.enabled = false;
         p.y = w.startPos.y - bikeWheels.setting.Distance;
         // The in-air pull acts once a step, and not while the rider lies on the street.
         const engine::WheelCollider* other = wheels[static_cast<std::size_t>(1 - i)].collider.get();
@@ -481,7 +493,7 @@ void BikeControl::WheelStep(int i, float dt, float& rpmSum, int& rpmCount, bool&
 void BikeControl::EngineSound() {
     const BikeSetting& s = bikeSetting;
     Pitch = Mathf::Clamp((motorRPM - s.idleRPM) / (s.shiftUpRPM - s.idleRPM) + 1.2f, 1.0f, 10.0f);
-    shiftTime = StepToward(shiftTime, 0.0f, 0.1f);
+    shiftTime = Mathf::MoveTowards(shiftTime, 0.0f, 0.1f);
     if (Pitch == 1.0f || currentGear == 0) {
         BlendVolume(bikeSounds.IdleEngine, 1.0f, 0.1f);
         BlendVolume(bikeSounds.LowEngine, 0.5f, 0.1f);
@@ -514,7 +526,7 @@ void BikeControl::FixedUpdate() {
 
     for (auto& light : bikeLights.brakeLights)
         if (engine::Light* l = light.get())
-            l->intensity = Blend(l->intensity, (accel < 0.0f || speed < 1.0f) ? 8.0f : 0.0f, 0.1f);
+            l->intensity = Mathf::Lerp(l->intensity, (accel < 0.0f || speed < 1.0f) ? 8.0f : 0.0f, 0.1f);
 
     if (bikeSetting.automaticGear) AutomaticGearBox();
     if (speed < 1.0f) Backward = true;

@@ -22,6 +22,7 @@
 #include "physics/WheelHit.h"
 
 namespace engine {
+class Collider;
 class Light;
 class ParticleSystem;
 class Rigidbody;
@@ -29,6 +30,8 @@ class WheelCollider;
 }  // namespace engine
 
 namespace game {
+
+class WheelSkidmarks;
 
 enum class ControlMode : int { simple = 1, touch = 2 };
 
@@ -108,6 +111,9 @@ public:
         float maxSteer = 0.0f;
         bool drive = false;
         float pos_y = 0.0f;
+        // What the step looks up on the wheel's objects, kept once found.
+        engine::Ref<engine::Collider> modelCollider;
+        engine::Ref<WheelSkidmarks> trail;
     };
 
     static constexpr std::array<float, 22> kEfficiencyTable{
@@ -183,6 +189,15 @@ private:
     void Boost(float dt);
     void GroundEffects(int i, WheelComponent& w, const engine::WheelHit& hit, float dt);
     void EngineSound();
+
+    // Particle[i]'s particle system and sound, kept once found on it.
+    struct ParticleParts {
+        engine::Ref<engine::GameObject> of;
+        engine::Ref<engine::ParticleSystem> system;
+        engine::Ref<engine::AudioSource> audio;
+    };
+    ParticleParts& PartsOf(std::size_t i);
+    std::array<ParticleParts, 4> particleParts_;
 };
 
 }  // namespace game
