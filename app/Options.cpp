@@ -15,6 +15,15 @@
 #include "services/consent/SimulatedConsentScreen.h"
 
 namespace app {
+
+bool ParseNetworkMode(const std::string& s, platform::NetworkMode* out) {
+    if (s == "online") *out = platform::NetworkMode::Online;
+    else if (s == "offline") *out = platform::NetworkMode::Offline;
+    else if (s == "probe") *out = platform::NetworkMode::Probe;
+    else return false;
+    return true;
+}
+
 namespace {
 
 bool ParseInt(const std::string& s, long lo, long hi, int* out) {
@@ -50,14 +59,6 @@ bool ParseWindowSize(const std::string& s, int* w, int* h) {
     const auto x = s.find('x');
     if (x == std::string::npos) return false;
     return ParseInt(s.substr(0, x), 64, 16384, w) && ParseInt(s.substr(x + 1), 64, 16384, h);
-}
-
-bool ParseNetworkMode(const std::string& s, platform::NetworkMode* out) {
-    if (s == "online") *out = platform::NetworkMode::Online;
-    else if (s == "offline") *out = platform::NetworkMode::Offline;
-    else if (s == "probe") *out = platform::NetworkMode::Probe;
-    else return false;
-    return true;
 }
 
 // A validator whose message follows "--flag: ".

@@ -39,6 +39,8 @@ bool ParseArgs(const std::vector<std::string>& args, RunnerOptions* out, std::st
 // Every flag with its meaning, and the exit codes.
 std::string Usage();
 std::string VersionText();
+// "online", "offline" or "probe"; false (and *out left as it was) for anything else.
+bool ParseNetworkMode(const std::string& s, platform::NetworkMode* out);
 // The player's saved progress: $XDG_DATA_HOME/citypatrol, else ~/.local/share/citypatrol.
 std::string DefaultDataDir();
 

@@ -91,10 +91,8 @@ bool ReadReplay(const std::string& tracePath, RunnerOptions* opt, Replay* out, s
             opt->fps = r.value("fps", 60);
             opt->scene = r.value("scene", std::string());
             opt->remoteConfig = r.value("remoteConfig", std::string());
-            const std::string network = r.value("network", std::string("online"));
-            opt->network = network == "offline" ? platform::NetworkMode::Offline
-                           : network == "probe" ? platform::NetworkMode::Probe
-                                                : platform::NetworkMode::Online;
+            opt->network = platform::NetworkMode::Online;
+            ParseNetworkMode(r.value("network", std::string("online")), &opt->network);
             platform::SimulatedConsentScreen::ParseRegion(r.value("consentRegion", std::string("other")),
                                                           &opt->consentRegion);
             continue;
