@@ -58,7 +58,9 @@ ThreadDispatcher::ActionQueue::Node* ThreadDispatcher::ActionQueue::NewNode(Acti
 void ThreadDispatcher::ActionQueue::Release(Node* node) { node->slab->Release(1); }
 void ThreadDispatcher::ActionQueue::Release(Slab* slab, int nodes) { slab->Release(nodes); }
 
-ThreadDispatcher::ActionQueue::~ActionQueue() {
+ThreadDispatcher::ActionQueue::~ActionQueue() { DropAll(); }
+
+void ThreadDispatcher::ActionQueue::DropAll() {
     for (Node* n = TakeAll(); n;) {
         Node* next = n->next;
         n->action = nullptr;
@@ -102,12 +104,7 @@ ThreadDispatcher::ActionQueue& ThreadDispatcher::adEventsQueue() {
 
 void ThreadDispatcher::ResetForNewEngine() {
     ActionQueue& q = adEventsQueue();
-    for (ActionQueue::Node* n = q.TakeAll(); n;) {
-        ActionQueue::Node* next = n->next;
-        n->action = nullptr;
-        ActionQueue::Release(n);
-        n = next;
-    }
+    q.DropAll();
     followers_.clear();
     adEventsQueueEmpty = q.Empty();
     isInitialized_ = false;

@@ -44,6 +44,8 @@ private:
         ActionQueue() = default;
         ~ActionQueue();
         void Push(Action action);
+        // Takes every pending action and drops it unrun.
+        void DropAll();
         struct Node;
         // Everything posted so far, oldest first, linked by next; the caller runs and releases it.
         Node* TakeAll();
