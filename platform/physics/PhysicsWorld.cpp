@@ -134,8 +134,8 @@ void ShootManifolds(WorldState& s) {
     }
 }
 
-bool Same(const btVector3& a, const btVector3& b) { return BitsEqual(a, b); }
-bool Same(float a, float b) { return BitsEqual(a, b); }
+bool Same(const btVector3& a, const btVector3& b) { return SameBits(a, b); }
+bool Same(float a, float b) { return SameBits(a, b); }
 bool Same(int a, int b) { return a == b; }
 
 // Every field a step reads, bit for bit: not the padding between them, nor the age, which only counts itself.
@@ -264,7 +264,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     ++s_->touches;
-    if (!BitsEqual(s_->gravity, ToBt(g))) ++s_->gravityRevision;
+    if (!SameBits(s_->gravity, ToBt(g))) ++s_->gravityRevision;
     s_->gravity = ToBt(g);
     s_->world.setGravity(s_->gravity);
     s_->bodies.ForEach([this](BodyRecord& b) { ApplyGravity(*s_, b); });

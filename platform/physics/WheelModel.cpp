@@ -19,12 +19,6 @@ double Sign(double v) { return v < 0.0 ? -1.0 : 1.0; }
 
 }  // namespace
 
-bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-
-bool SameBits(const btVector3& a, const btVector3& b) {
-    return SameBits(a.x(), b.x()) && SameBits(a.y(), b.y()) && SameBits(a.z(), b.z());
-}
-
 bool WheelModel::SameState(const WheelModel& o) const {
     return SameBits(omega_, o.omega_) && SameBits(spinDeg_, o.spinDeg_) && grounded_ == o.grounded_ &&
            SameBits(compression_, o.compression_) && SameBits(suspensionForce_, o.suspensionForce_) &&

@@ -7,6 +7,7 @@
 // would diverge at a 0.02 s step.
 #include <LinearMath/btVector3.h>
 
+#include <bit>
 #include <cstdint>
 
 #include "physics/PhysicsTypes.h"
@@ -31,9 +32,14 @@ struct WheelStepInput {
     btVector3 contactVelocity{0, 0, 0};  // body velocity at hitPoint minus the ground's
 };
 
-// Bit-for-bit equality of floats and vectors (x, y, z): +0 and -0 differ, a NaN equals itself.
-bool SameBits(float a, float b);
-bool SameBits(const btVector3& a, const btVector3& b);
+// Bit-for-bit equality of floats and vectors (x, y, z): +0 and -0 differ, a NaN equals itself. Inline: these
+// run for every body and wheel each step.
+inline bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+inline bool SameBits(const btVector3& a, const btVector3& b) {
+    return SameBits(a.x(), b.x()) && SameBits(a.y(), b.y()) && SameBits(a.z(), b.z());
+}
 
 struct WheelStepOutput {
     bool grounded = false;

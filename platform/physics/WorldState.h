@@ -104,16 +104,12 @@ struct WorldState {
     }
 };
 
-// Bit for bit, inline: these run for every body and wheel each step.
-inline bool BitsEqual(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-inline bool BitsEqual(const btVector3& a, const btVector3& b) {
-    return BitsEqual(a.x(), b.x()) && BitsEqual(a.y(), b.y()) && BitsEqual(a.z(), b.z());
-}
+// Bit for bit (SameBits, beside the wheel model), inline: these run for every body and wheel each step.
 inline bool SamePoseBits(const btTransform& a, const btTransform& b) {
     const btMatrix3x3& p = a.getBasis();
     const btMatrix3x3& q = b.getBasis();
-    return BitsEqual(a.getOrigin(), b.getOrigin()) && BitsEqual(p[0], q[0]) && BitsEqual(p[1], q[1]) &&
-           BitsEqual(p[2], q[2]);
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(p[0], q[0]) && SameBits(p[1], q[1]) &&
+           SameBits(p[2], q[2]);
 }
 
 // A transform as stored, unused lanes included: a copy compares equal, anything written since may not.
@@ -140,7 +136,7 @@ void WakeResting(WorldState& s, BodyRecord& b);
 // A resting body's pose reads as restPosition and restRotation: nothing has placed it, or moved its centre,
 // since it came to rest.
 inline bool RestPoseReads(const BodyRecord& b) {
-    return SamePoseBits(b.rigid->getWorldTransform(), b.restWorld) && BitsEqual(b.com, b.restCom);
+    return SamePoseBits(b.rigid->getWorldTransform(), b.restWorld) && SameBits(b.com, b.restCom);
 }
 void WakeAllResting(WorldState& s);
 // After a step: lets the kinematic bodies that step left exactly as the one before come to rest.

@@ -120,22 +120,22 @@ void CollectMovedBodies(WorldState& s) {
 bool WheelsStillSettled(const WorldState& s, const BodyRecord& b, const btTransform* pose, float dt,
                         bool driven) {
     if (!b.wheelsSettled || driven || b.IsDynamic() || b.settledEpoch != s.geometryEpoch) return false;
-    if (pose && (!SamePoseBits(*pose, b.settledPose) || !BitsEqual(b.rigid->getLinearVelocity(), b.settledLinear) ||
-                 !BitsEqual(b.rigid->getAngularVelocity(), b.settledAngular)))
+    if (pose && (!SamePoseBits(*pose, b.settledPose) || !SameBits(b.rigid->getLinearVelocity(), b.settledLinear) ||
+                 !SameBits(b.rigid->getAngularVelocity(), b.settledAngular)))
         return false;
-    const bool comStill = !pose || BitsEqual(b.rigid->getCenterOfMassPosition(), b.settledCom);
+    const bool comStill = !pose || SameBits(b.rigid->getCenterOfMassPosition(), b.settledCom);
     if (RaysCrossMoved(s, b)) return false;
     for (const WheelRecord* w : b.wheels) {
         const WheelModel& model = w->model;
         if (!w->settled || model.DescRevision() != w->lastDescRevision ||
-            !BitsEqual(model.motorTorque, w->lastMotorTorque) ||
-            !BitsEqual(model.brakeTorque, w->lastBrakeTorque) || !BitsEqual(model.steerAngle, w->lastSteerAngle))
+            !SameBits(model.motorTorque, w->lastMotorTorque) ||
+            !SameBits(model.brakeTorque, w->lastBrakeTorque) || !SameBits(model.steerAngle, w->lastSteerAngle))
             return false;
         if (!model.Desc().enabled) continue;
         const WheelStepInput& last = w->lastInput;
-        if (!BitsEqual(last.dt, dt) || !BitsEqual(last.sprungMass, w->sprungMass)) return false;
+        if (!SameBits(last.dt, dt) || !SameBits(last.sprungMass, w->sprungMass)) return false;
         const btVector3 gravity = b.useGravity ? s.gravity : btVector3(0, 0, 0);
-        if (!BitsEqual(last.gravity, gravity)) return false;
+        if (!SameBits(last.gravity, gravity)) return false;
         if (!last.hit) continue;
         // On ground that does not move, the contact's velocity follows from what was compared above.
         const BodyRecord* ground = w->lastGround;
@@ -372,7 +372,7 @@ void PhysicsWorld::SetWheelEnabled(WheelId wheel, bool enabled) {
 namespace {
 // A wheel's input written anew: the body's wheels are checked again unless it keeps its bits.
 void SetInput(WheelRecord& w, float& field, float value) {
-    if (!BitsEqual(field, value)) ++w.body->wheelInputRevision;
+    if (!SameBits(field, value)) ++w.body->wheelInputRevision;
     field = value;
 }
 }  // namespace
