@@ -283,36 +283,34 @@ Quaternion PhysicsWorld::GetRotation(BodyId body) const {
     if (!b) return Quaternion::identity();
     return FromBt(b->rigid ? b->rigid->getWorldTransform().getRotation() : b->staticPose.getRotation());
 }
-bool PhysicsWorld::GetAwakePose(BodyId body, Vector3& position, Quaternion& rotation) const {
-    const BodyRecord* b = s_->Body(body);
-    if (!b || !b->rigid) return false;
-    // Read once as it came to rest, while nothing has placed it anew since.
+namespace {
+enum class AwakePose { None, Rest, Live };
+// An awake body's pose: read once as it came to rest, while nothing has placed it anew since, else its
+// body frame's now; none for a missing, static or sleeping body.
+AwakePose ReadAwakePose(const BodyRecord* b, Vector3& position, Quaternion& rotation) {
+    if (!b || !b->rigid) return AwakePose::None;
     if (b->resting && RestPoseReads(*b)) {
         position = FromBt(b->restPosition);
         rotation = FromBt(b->restRotation);
-        return true;
+        return AwakePose::Rest;
     }
-    if (b->rigid->getActivationState() == ISLAND_SLEEPING && !b->resting) return false;
+    if (b->rigid->getActivationState() == ISLAND_SLEEPING && !b->resting) return AwakePose::None;
     const btTransform& t = b->rigid->getWorldTransform();
     position = FromBt(t.getOrigin() - t.getBasis() * b->com);
     rotation = FromBt(t.getRotation());
-    return true;
+    return AwakePose::Live;
+}
+}  // namespace
+
+bool PhysicsWorld::GetAwakePose(BodyId body, Vector3& position, Quaternion& rotation) const {
+    return ReadAwakePose(s_->Body(body), position, rotation) != AwakePose::None;
 }
 PhysicsWorld::StepPose PhysicsWorld::TakeStepPose(BodyId body, Vector3& position, Quaternion& rotation) const {
     const std::uint8_t after = body.value < s_->awakeAfterStep.size() ? s_->awakeAfterStep[body.value] : 0;
     if (after == 0) return StepPose::Asleep;
-    const BodyRecord* b = s_->Body(body);
-    if (!b || !b->rigid) return StepPose::Asleep;
-    if (b->resting && RestPoseReads(*b)) {
-        position = FromBt(b->restPosition);
-        rotation = FromBt(b->restRotation);
-        return after == kAwakeUnchanged ? StepPose::Unchanged : StepPose::Given;
-    }
-    if (b->rigid->getActivationState() == ISLAND_SLEEPING && !b->resting) return StepPose::Asleep;
-    const btTransform& t = b->rigid->getWorldTransform();
-    position = FromBt(t.getOrigin() - t.getBasis() * b->com);
-    rotation = FromBt(t.getRotation());
-    return StepPose::Given;
+    const AwakePose read = ReadAwakePose(s_->Body(body), position, rotation);
+    if (read == AwakePose::None) return StepPose::Asleep;
+    return read == AwakePose::Rest && after == kAwakeUnchanged ? StepPose::Unchanged : StepPose::Given;
 }
 void PhysicsWorld::SetPosition(BodyId body, const Vector3& p) {
     BodyRecord* b = s_->Body(body);
