@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "Timing.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -22,6 +23,8 @@
 #include "services/SdkWorker.h"
 
 namespace {
+
+using bench::Median;
 
 constexpr int kThreads = 8;
 constexpr int kPerRound = kThreads * 32 * 1024;
@@ -131,11 +134,6 @@ private:
     std::atomic<int> done_{0};
     std::vector<std::thread> threads_;
 };
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void BM_MutexVectorBaseline8Posters(benchmark::State& state) {
     MutexVectorQueue queue;

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "Timing.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +19,8 @@
 #include "engine/core/Time.h"
 
 namespace {
+
+using bench::Median;
 
 class Idle final : public engine::Component {};
 
@@ -61,11 +64,6 @@ bool BootWith(engine::Engine& engine, int idle, int updating, std::vector<Adder*
     if (!engine.Boot(0)) return false;
     engine.RunFrames(2);  // Start, and the first pass that drops unused callbacks
     return true;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 template <class F>

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Timing.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,8 @@
 #include "engine/core/Transform.h"
 
 namespace {
+
+using bench::Median;
 
 class Part final : public engine::Component {
 public:
@@ -36,11 +39,6 @@ engine::ScenePopulator Populate(int n) {
         }
         return true;
     };
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 template <class F>
