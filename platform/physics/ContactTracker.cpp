@@ -8,7 +8,10 @@ namespace engine::physics_detail {
 
 namespace {
 
-btVector3 VelocityOf(const BodyRecord* b) { return b && !b->IsStatic() ? b->preStepVelocity : btVector3(0, 0, 0); }
+const btVector3* VelocityOf(const BodyRecord* b) {
+    return b && !b->IsStatic() ? &b->preStepVelocity : nullptr;
+}
+btVector3 ValueOf(const btVector3* v) { return v ? *v : btVector3(0, 0, 0); }
 
 // A resting kinematic body speaks as the awake one it stands for.
 bool Asleep(const BodyRecord* b) {
@@ -50,15 +53,43 @@ void ContactTracker::Forget(const ColliderRecord* collider) {
     allQuiet_ = false;
 }
 
+// As SleptThroughStep, told by what the object's tag said when its manifold was last read, while it still has
+// that tag: the object is then read, not its tag.
+bool ContactTracker::SleptThroughStep(const btCollisionObject* o, const Side& last) {
+    if (!last.tag || o->getUserPointer() != last.tag) return physics_detail::SleptThroughStep(o);
+    if (last.collider) return !o->isActive();
+    return last.body->inactiveAtStepStart && o->getActivationState() == ISLAND_SLEEPING;
+}
+
+ContactTracker::Side ContactTracker::SideOf(const btCollisionObject* o) {
+    const ObjectTag* tag = TagOf(o);
+    if (!tag) return {};
+    return {tag, tag->body, tag->kind == ObjectTag::Kind::Collider};
+}
+
+ContactTracker::Pair ContactTracker::MakePair(std::uint64_t key, ColliderRecord* a, ColliderRecord* b,
+                                              bool trigger) {
+    Pair p;
+    p.key = key;
+    p.a = a;
+    p.b = b;
+    p.velocityA = VelocityOf(a->body);
+    p.velocityB = VelocityOf(b->body);
+    p.bodyA = a->body ? a->body->id : kNoBody;
+    p.bodyB = b->body ? b->body->id : kNoBody;
+    p.trigger = trigger;
+    return p;
+}
+
 void ContactTracker::Emit(ContactEventType type, const Pair& p, const btVector3& impulse, std::uint32_t first,
                           std::uint32_t count) {
     ContactEvent e;
     e.type = type;
-    e.colliderA = p.a->id;
-    e.colliderB = p.b->id;
-    e.bodyA = p.a->body ? p.a->body->id : kNoBody;
-    e.bodyB = p.b->body ? p.b->body->id : kNoBody;
-    e.relativeVelocity = FromBt(VelocityOf(p.a->body) - VelocityOf(p.b->body));
+    e.colliderA = ColliderId{static_cast<std::uint32_t>(p.key >> 32)};
+    e.colliderB = ColliderId{static_cast<std::uint32_t>(p.key)};
+    e.bodyA = p.bodyA;
+    e.bodyB = p.bodyB;
+    e.relativeVelocity = FromBt(ValueOf(p.velocityA) - ValueOf(p.velocityB));
     e.impulse = FromBt(impulse);
     e.firstContact = first;
     e.contactCount = count;
@@ -98,7 +129,11 @@ void ContactTracker::Read(const btPersistentManifold& m, const CollisionFilter& 
 
 void ContactTracker::KeepQuietPairs() {
     if (quietManifolds_ == quietSortedFrom_) return;
-    quietSorted_ = quietNow_;
+    quietSorted_.clear();
+    for (const Seen& m : seen_)
+        if (m.quiet)
+            quietSorted_.insert(quietSorted_.end(), seenPairs_.begin() + m.first,
+                                seenPairs_.begin() + m.first + m.count);
     std::sort(quietSorted_.begin(), quietSorted_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
     quietSorted_.erase(std::unique(quietSorted_.begin(), quietSorted_.end(),
                                    [](const Pair& x, const Pair& y) { return x.key == y.key; }),
@@ -118,7 +153,8 @@ bool ContactTracker::AllQuietAsBefore(const btDispatcher& dispatcher, bool bodie
         if (bodiesSlept) {
             if (!TagOf(last.object0) || !TagOf(last.object1) || last.object0->isActive() || last.object1->isActive())
                 return false;
-        } else if (!SleptThroughStep(last.object0) || !SleptThroughStep(last.object1)) {
+        } else if (!physics_detail::SleptThroughStep(last.object0) ||
+                   !physics_detail::SleptThroughStep(last.object1)) {
             return false;
         }
     }
@@ -139,41 +175,47 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
     contacts_.clear();
     current_.clear();
     ranges_.clear();
-    quietNow_.clear();
     quietManifolds_.clear();
-    seenNext_.clear();
     seenPairsNext_.clear();
 
     std::uint32_t order = 0;
     const int manifolds = dispatcher.getNumManifolds();
+    // Each manifold's entry is read and then rewritten in place: a kept one only moves its pairs to the new pool.
+    seen_.resize(static_cast<std::size_t>(manifolds));
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        Seen next{m, m->getBody0(), m->getBody1(), static_cast<std::uint32_t>(seenPairsNext_.size()), 0};
-        const std::size_t index = static_cast<std::size_t>(i);
-        const bool quiet = SleptThroughStep(next.object0) && SleptThroughStep(next.object1);
-        const Seen* last = index < seen_.size() ? &seen_[index] : nullptr;
-        if (quiet && last && last->manifold == m && last->object0 == next.object0 && last->object1 == next.object1) {
-            for (std::uint32_t k = last->first; k < last->first + last->count; ++k) {
-                Pair p = seenPairs_[k];
-                p.quiet = true;
-                seenPairsNext_.push_back(p);
-                quietNow_.push_back(p);
+        Seen& seen = seen_[static_cast<std::size_t>(i)];
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const auto first = static_cast<std::uint32_t>(seenPairsNext_.size());
+        if (seen.manifold == m && seen.object0 == o0 && seen.object1 == o1 && SleptThroughStep(o0, seen.side0) &&
+            SleptThroughStep(o1, seen.side1)) {
+            for (std::uint32_t k = seen.first; k < seen.first + seen.count; ++k) {
+                seenPairsNext_.push_back(seenPairs_[k]);
+                seenPairsNext_.back().quiet = true;
             }
+            seen.quiet = true;
             quietManifolds_.push_back(m);
         } else {
+            seen.manifold = m;
+            seen.object0 = o0;
+            seen.object1 = o1;
+            seen.side0 = SideOf(o0);
+            seen.side1 = SideOf(o1);
+            seen.quiet = false;
             const std::size_t firstSample = samples_.size();
             Read(*m, filter, order);
             // The pairs it gave, once each, for the steps it stays untouched.
             for (std::size_t k = firstSample; k < samples_.size(); ++k) {
-                const auto begin = seenPairsNext_.begin() + next.first;
-                if (std::none_of(begin, seenPairsNext_.end(), [&](const Pair& p) { return p.key == samples_[k].key; }))
-                    seenPairsNext_.push_back({samples_[k].key, samples_[k].a, samples_[k].b, samples_[k].trigger});
+                const Sample& x = samples_[k];
+                const auto begin = seenPairsNext_.begin() + first;
+                if (std::none_of(begin, seenPairsNext_.end(), [&](const Pair& p) { return p.key == x.key; }))
+                    seenPairsNext_.push_back(MakePair(x.key, x.a, x.b, x.trigger));
             }
         }
-        next.count = static_cast<std::uint32_t>(seenPairsNext_.size()) - next.first;
-        seenNext_.push_back(next);
+        seen.first = first;
+        seen.count = static_cast<std::uint32_t>(seenPairsNext_.size()) - first;
     }
-    seen_.swap(seenNext_);
     seenPairs_.swap(seenPairsNext_);
     KeepQuietPairs();
 
@@ -191,7 +233,7 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
         }
         std::size_t j = i;
         while (j < samples_.size() && samples_[j].key == samples_[i].key) ++j;
-        current_.push_back({samples_[i].key, samples_[i].a, samples_[i].b, samples_[i].trigger});
+        current_.push_back(MakePair(samples_[i].key, samples_[i].a, samples_[i].b, samples_[i].trigger));
         ranges_.emplace_back(i, j);
         i = j;
     }
