@@ -707,12 +707,21 @@ void PhysicsSystem::Deliver() {
     for (const ContactEvent& e : found) events_[start[static_cast<std::size_t>(e.type)]++] = e;
 
     std::vector<Ref<Component>> receivers;
-    auto sendTrigger = [&](ContactEventType type, ColliderId self, ColliderId otherId) {
-        Collider* me = ColliderOf(self);
-        Collider* other = ColliderOf(otherId);
-        if (!me || !other) return;
+    // Whether collider self's side of a contact has receivers; a side found to have none is remembered.
+    auto findReceivers = [&](ContactEventType type, ColliderId self, ColliderId otherId, Collider*& me,
+                             Collider*& other) {
+        me = ColliderOf(self);
+        other = ColliderOf(otherId);
+        if (!me || !other) return false;
         Receivers(me, me->attachedRigidbody(), type, receivers);
-        if (receivers.empty()) return;
+        if (!receivers.empty()) return true;
+        silent_.MarkSilent(self, ContactBit(type), GameObject::ListenerEpoch());
+        return false;
+    };
+    auto sendTrigger = [&](ContactEventType type, ColliderId self, ColliderId otherId) {
+        Collider* me = nullptr;
+        Collider* other = nullptr;
+        if (!findReceivers(type, self, otherId, me, other)) return;
         Ref<Collider> otherRef(other);
         for (auto& r : receivers) {
             Component* c = r.get();
@@ -727,11 +736,10 @@ void PhysicsSystem::Deliver() {
         }
     };
     auto sendCollision = [&](const ContactEvent& e, bool asA) {
-        Collider* me = ColliderOf(asA ? e.colliderA : e.colliderB);
-        Collider* other = ColliderOf(asA ? e.colliderB : e.colliderA);
-        if (!me || !other) return;
-        Receivers(me, me->attachedRigidbody(), e.type, receivers);
-        if (receivers.empty()) return;
+        Collider* me = nullptr;
+        Collider* other = nullptr;
+        if (!findReceivers(e.type, asA ? e.colliderA : e.colliderB, asA ? e.colliderB : e.colliderA, me, other))
+            return;
         const float sign = asA ? 1.0f : -1.0f;
         Collision col;
         col.collider = other;
@@ -759,13 +767,18 @@ void PhysicsSystem::Deliver() {
         }
     };
 
+    // A side found silent is passed over: its receivers would be none. Asked afresh for each side, as a
+    // callback may attach a component.
+    auto silent = [&](ColliderId self, ContactEventType type) {
+        return skipUnchanged_ && silent_.Silent(self, ContactBit(type), GameObject::ListenerEpoch());
+    };
     for (const ContactEvent& e : events_) {
         if (e.IsTrigger()) {
-            sendTrigger(e.type, e.colliderA, e.colliderB);
-            sendTrigger(e.type, e.colliderB, e.colliderA);
+            if (!silent(e.colliderA, e.type)) sendTrigger(e.type, e.colliderA, e.colliderB);
+            if (!silent(e.colliderB, e.type)) sendTrigger(e.type, e.colliderB, e.colliderA);
         } else {
-            sendCollision(e, true);
-            sendCollision(e, false);
+            if (!silent(e.colliderA, e.type)) sendCollision(e, true);
+            if (!silent(e.colliderB, e.type)) sendCollision(e, false);
         }
     }
 }

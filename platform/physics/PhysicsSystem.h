@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RaycastHit.h"
+#include "physics/SilentColliders.h"
 
 namespace engine {
 
@@ -38,7 +39,8 @@ public:
     void FixedStep(float dt) override;
     // On at first: a wheel whose fields, Transforms and layer are as last handed to the world is not handed
     // them again, and after a step whose write-back was the only scene write, a collider or wheel whose body
-    // did not move is not looked at beyond its fields. Off does both every step, with the same results (for
+    // did not move is not looked at beyond its fields; a contact's side found to have no receiver is passed
+    // over until a component is attached. Off does all of it every step, with the same results (for
     // comparisons).
     void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
 
@@ -112,6 +114,7 @@ private:
     std::uint64_t writesAfterWriteBack_ = 0;
     std::vector<ContactEvent> events_;  // copies: callbacks may change the world
     std::vector<ContactPoint> contacts_;
+    SilentColliders silent_;  // the deliveries that would find no receiver
 };
 
 }  // namespace engine
