@@ -697,14 +697,18 @@ void PhysicsSystem::Deliver() {
     const std::vector<ContactEvent>& found = world_.Events();
     if (found.empty()) return;
     contacts_ = world_.Contacts();
-    // Triggers before collisions, each enter, stay, exit; pair order kept within a kind. Six kinds: placed by
-    // counting, which keeps that order as a stable sort would, without a sort's buffer every step.
-    constexpr std::size_t kKinds = static_cast<std::size_t>(ContactEventType::CollisionExit) + 1;
-    std::size_t start[kKinds + 1] = {};
-    for (const ContactEvent& e : found) ++start[static_cast<std::size_t>(e.type) + 1];
-    for (std::size_t k = 1; k <= kKinds; ++k) start[k] += start[k - 1];
+    // Triggers before collisions, each enter, stay, exit; pair order kept within a kind. Six kinds, of which a
+    // step has few (a world at rest: stays): one pass over the list for each kind it has keeps that order as a
+    // stable sort would, without a sort's buffer or a count per kind kept in memory.
+    unsigned kinds = 0;
+    for (const ContactEvent& e : found) kinds |= 1u << static_cast<unsigned>(e.type);
     events_.resize(found.size());
-    for (const ContactEvent& e : found) events_[start[static_cast<std::size_t>(e.type)]++] = e;
+    ContactEvent* out = events_.data();
+    for (unsigned k = 0; kinds >> k; ++k) {
+        if (!(kinds >> k & 1u)) continue;
+        for (const ContactEvent& e : found)
+            if (static_cast<unsigned>(e.type) == k) *out++ = e;
+    }
 
     std::vector<Ref<Component>> receivers;
     // Whether collider self's side of a contact has receivers; a side found to have none is remembered.
