@@ -1,6 +1,7 @@
 #include "physics/ContactTracker.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "physics/BulletConvert.h"
 
@@ -38,11 +39,15 @@ void ContactTracker::Clear() {
     seenPairs_.clear();
     quietSortedFrom_.clear();
     quietSorted_.clear();
+    ++quietVersion_;
+    previousSampled_.clear();
+    previousMade_ = true;
     allQuiet_ = false;
 }
 
 void ContactTracker::Forget(const ColliderRecord* collider) {
     auto involves = [collider](const Pair& p) { return p.a == collider || p.b == collider; };
+    MakePrevious();
     std::erase_if(previous_, involves);
     std::erase_if(current_, involves);
     // A manifold that named the collider is never to be taken as quiet again.
@@ -50,6 +55,7 @@ void ContactTracker::Forget(const ColliderRecord* collider) {
         if (std::any_of(seenPairs_.begin() + s.first, seenPairs_.begin() + s.first + s.count, involves)) s = Seen{};
     quietSortedFrom_.clear();
     quietSorted_.clear();
+    ++quietVersion_;
     allQuiet_ = false;
 }
 
@@ -127,8 +133,18 @@ void ContactTracker::Read(const btPersistentManifold& m, const CollisionFilter& 
     }
 }
 
+void ContactTracker::MakePrevious() {
+    if (previousMade_) return;
+    previous_.clear();
+    std::merge(quietSorted_.begin(), quietSorted_.end(), previousSampled_.begin(), previousSampled_.end(),
+               std::back_inserter(previous_), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    previousMade_ = true;
+}
+
 void ContactTracker::KeepQuietPairs() {
     if (quietManifolds_ == quietSortedFrom_) return;
+    MakePrevious();  // while the kept pairs it is partly made of are still at hand
+    ++quietVersion_;
     quietSorted_.clear();
     for (const Seen& m : seen_)
         if (m.quiet)
@@ -166,6 +182,7 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
     if (allQuiet_ && AllQuietAsBefore(dispatcher, bodiesSlept)) {
         events_.clear();
         contacts_.clear();
+        MakePrevious();
         for (const Pair& p : previous_)
             if (p.trigger) Emit(ContactEventType::TriggerStay, p, {0, 0, 0}, 0, 0);
         return;
@@ -223,10 +240,19 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
         return x.key != y.key ? x.key < y.key : x.order < y.order;
     });
 
-    // Pairs by key: groups of samples, merged with the kept pairs (a pair is never both).
+    // The same kept pairs as the step before, which stayed as they were: they only stay again, and are walked
+    // in their place among the others instead of being copied into this step's list and compared with the
+    // last one's.
+    const bool standing = quietVersion_ == previousVersion_;
+    static const std::vector<Pair> kNone;
+    const std::vector<Pair>& kept = standing ? quietSorted_ : kNone;
+    const std::vector<Pair>& previous = standing ? previousSampled_ : previous_;
+
+    // Pairs by key: groups of samples, merged with the kept pairs (a pair is never both) unless standing.
     std::size_t qi = 0;
-    for (std::size_t i = 0; i < samples_.size() || qi < quietSorted_.size();) {
-        if (i == samples_.size() || (qi < quietSorted_.size() && quietSorted_[qi].key < samples_[i].key)) {
+    for (std::size_t i = 0; i < samples_.size() || (!standing && qi < quietSorted_.size());) {
+        if (i == samples_.size() ||
+            (!standing && qi < quietSorted_.size() && quietSorted_[qi].key < samples_[i].key)) {
             current_.push_back(quietSorted_[qi++]);
             ranges_.emplace_back(0, 0);
             continue;
@@ -262,14 +288,19 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
     };
 
     std::size_t pi = 0, ci = 0;
-    while (pi < previous_.size() || ci < current_.size()) {
-        if (ci == current_.size() || (pi < previous_.size() && previous_[pi].key < current_[ci].key)) {
-            emitExit(previous_[pi++]);
-        } else if (pi == previous_.size() || current_[ci].key < previous_[pi].key) {
+    qi = 0;
+    while (pi < previous.size() || ci < current_.size() || qi < kept.size()) {
+        if (qi < kept.size() && (pi == previous.size() || kept[qi].key < previous[pi].key) &&
+            (ci == current_.size() || kept[qi].key < current_[ci].key)) {
+            if (kept[qi].trigger) Emit(ContactEventType::TriggerStay, kept[qi], {0, 0, 0}, 0, 0);
+            ++qi;
+        } else if (ci == current_.size() || (pi < previous.size() && previous[pi].key < current_[ci].key)) {
+            emitExit(previous[pi++]);
+        } else if (pi == previous.size() || current_[ci].key < previous[pi].key) {
             emitCurrent(ci++, true);
         } else {
-            if (previous_[pi].trigger != current_[ci].trigger) {
-                emitExit(previous_[pi]);
+            if (previous[pi].trigger != current_[ci].trigger) {
+                emitExit(previous[pi]);
                 emitCurrent(ci, true);
             } else {
                 emitCurrent(ci, false);
@@ -278,7 +309,17 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
             ++ci;
         }
     }
-    previous_.swap(current_);
+    if (standing) {
+        previousSampled_.swap(current_);
+        previousMade_ = false;
+    } else {
+        previousSampled_.clear();
+        for (const Pair& p : current_)
+            if (!p.quiet) previousSampled_.push_back(p);
+        previous_.swap(current_);
+        previousMade_ = true;
+    }
+    previousVersion_ = quietVersion_;
     // Kept pairs only, with every manifold seen as a quiet one: the next step may take the short road.
     allQuiet_ = samples_.empty() && seen_.size() == quietManifolds_.size();
 }

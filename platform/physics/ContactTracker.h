@@ -78,6 +78,7 @@ private:
               std::uint32_t count);
     void Read(const btPersistentManifold& m, const CollisionFilter& filter, std::uint32_t& order);
     void KeepQuietPairs();
+    void MakePrevious();
     // True when every manifold is one read before that slept through this step, at the same place.
     bool AllQuietAsBefore(const btDispatcher& dispatcher, bool bodiesSlept) const;
 
@@ -93,6 +94,12 @@ private:
     std::vector<const btPersistentManifold*> quietSortedFrom_;
     std::vector<Pair> quietSorted_;
     bool allQuiet_ = false;  // the last step's pairs were all kept ones: previous_ is quietSorted_
+    // While the kept pairs stand, the last step's pairs are held in two parts, the kept ones (quietSorted_,
+    // as of previousVersion_) and the others, and previous_ is made from them only when something needs it.
+    std::uint64_t quietVersion_ = 0;  // counts the changes of quietSorted_
+    std::uint64_t previousVersion_ = ~std::uint64_t{0};
+    std::vector<Pair> previousSampled_;
+    bool previousMade_ = true;
     std::vector<Sample> samples_;
     std::vector<ContactEvent> events_;
     std::vector<ContactPoint> contacts_;
