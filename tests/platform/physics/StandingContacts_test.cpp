@@ -91,6 +91,7 @@ struct Street {
     GameObject* shell = nullptr;  // the car's solid box, clear of the ground
     GameObject* entry = nullptr;  // its trigger, standing on the ground
     GameObject* rack = nullptr;
+    Rigidbody* ball = nullptr;  // far off: its pairs come before the car's and a zone's after, by their ids
     Rigidbody* body = nullptr;
     std::vector<GameObject*> visitors;
     std::map<const GameObject*, std::uint32_t> numbers;
@@ -107,6 +108,7 @@ struct Street {
     void Build() {
         ground = Box("Ground", {0, -0.5f, 0}, {80, 1, 80});
         Box("Building", {8, 4, 0}, {4, 8, 10});
+        ball = Box("Ball", {-20, 0.25f, 0}, {0.5f, 0.5f, 0.5f})->AddComponent<Rigidbody>();
         car = GameObject::Create("Car");
         car->transform()->set_position({0, 0.3f, 0});
         car->transform()->set_rotation(Quaternion::Euler(0, 33, 0));
@@ -122,6 +124,7 @@ struct Street {
         entry->transform()->set_localPosition({-1.6f, 0.3f, 0});
         ground->AddComponent<Deaf>();
         entry->AddComponent<Deaf>();
+        Box("Zone", {-14, 1, 0}, {2, 2, 2}, true);
     }
     GameObject* Visitor(Vector3 at, Vector3 velocity, Vector3 size) {
         GameObject* go = Box("Visitor" + std::to_string(visitors.size()), at, size);
@@ -145,7 +148,8 @@ struct Street {
 struct StreetRun {
     StepRecords steps;
     int restingAtChanges = 0;
-    int restingStays = 0;  // collision stays of the car while it rests
+    int restingStays = 0;   // collision stays while the car rests
+    int restingEnters = 0;  // trigger enters while the car rests
     std::map<std::uint32_t, int> callbacks;
 };
 
@@ -198,8 +202,10 @@ StreetRun RunStreet(bool skip, const std::vector<Change<Street>>& changes, int s
         engine.StepFrame();
         run.steps.push_back(Readout(physics.world(), heard));
         if (physics.world().RestingCount() > 0)
-            for (const ContactEvent& e : physics.world().Events())
+            for (const ContactEvent& e : physics.world().Events()) {
                 run.restingStays += e.type == ContactEventType::CollisionStay;
+                run.restingEnters += e.type == ContactEventType::TriggerEnter;
+            }
     }
     g_heard = nullptr;
     g_objects = nullptr;
@@ -240,6 +246,11 @@ TEST(StandingContacts, AKeptPairDeliversExactlyAsOneReadAfreshThroughEveryChange
          [](Street& s) {
              auto* m = s.ground->GetComponent<Meddler>();
              m->destroy = m;
+         }},
+        // The car's kept pair among others read afresh, entering and leaving a zone.
+        {300, "a ball far off slides through a zone",
+         [](Street& s) {
+             s.ball->set_velocity({10, 0, 0});
          }},
         {330, "a crate is thrown at its side",
          [](Street& s) {
@@ -311,7 +322,8 @@ TEST(StandingContacts, AKeptPairDeliversExactlyAsOneReadAfreshThroughEveryChange
     // Most changes must find the car resting, or they test the awake road twice.
     EXPECT_GE(skipping.restingAtChanges, 20);
     EXPECT_EQ(full.restingAtChanges, 0);
-    EXPECT_GT(skipping.restingStays, 0) << "the resting car's shell never touched the ground";
+    EXPECT_GT(skipping.restingStays, 0) << "no collision stayed while the car rested";
+    EXPECT_GT(skipping.restingEnters, 0) << "the ball never reached the zone";
     for (std::uint32_t ear = 1; ear <= 9; ++ear)
         EXPECT_GT(skipping.callbacks.count(ear), 0u) << "ear " << ear;
 }
