@@ -133,6 +133,17 @@ void ContactTracker::Read(const btPersistentManifold& m, const CollisionFilter& 
     }
 }
 
+void ContactTracker::CompactPool() {
+    seenPairsNext_.clear();
+    for (Seen& m : seen_) {
+        const auto first = static_cast<std::uint32_t>(seenPairsNext_.size());
+        seenPairsNext_.insert(seenPairsNext_.end(), seenPairs_.begin() + m.first,
+                              seenPairs_.begin() + m.first + m.count);
+        m.first = first;
+    }
+    seenPairs_.swap(seenPairsNext_);
+}
+
 void ContactTracker::MakePrevious() {
     if (previousMade_) return;
     previous_.clear();
@@ -193,24 +204,23 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
     current_.clear();
     ranges_.clear();
     quietManifolds_.clear();
-    seenPairsNext_.clear();
 
     std::uint32_t order = 0;
     const int manifolds = dispatcher.getNumManifolds();
-    // Each manifold's entry is read and then rewritten in place: a kept one only moves its pairs to the new pool.
+    btPersistentManifold* const* all = dispatcher.getInternalManifoldPointer();
+    // Each manifold's entry is read and then rewritten in place. A kept one keeps its pairs where they are in the
+    // pool; one read afresh puts its pairs at the pool's end, and the pool drops what none names now and then.
     seen_.resize(static_cast<std::size_t>(manifolds));
+    std::size_t named = 0;
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btPersistentManifold* m = all[i];
         Seen& seen = seen_[static_cast<std::size_t>(i)];
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        const auto first = static_cast<std::uint32_t>(seenPairsNext_.size());
         if (seen.manifold == m && seen.object0 == o0 && seen.object1 == o1 && SleptThroughStep(o0, seen.side0) &&
             SleptThroughStep(o1, seen.side1)) {
-            for (std::uint32_t k = seen.first; k < seen.first + seen.count; ++k) {
-                seenPairsNext_.push_back(seenPairs_[k]);
-                seenPairsNext_.back().quiet = true;
-            }
+            if (!seen.quiet)
+                for (std::uint32_t k = seen.first; k < seen.first + seen.count; ++k) seenPairs_[k].quiet = true;
             seen.quiet = true;
             quietManifolds_.push_back(m);
         } else {
@@ -220,20 +230,21 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
             seen.side0 = SideOf(o0);
             seen.side1 = SideOf(o1);
             seen.quiet = false;
+            seen.first = static_cast<std::uint32_t>(seenPairs_.size());
             const std::size_t firstSample = samples_.size();
             Read(*m, filter, order);
             // The pairs it gave, once each, for the steps it stays untouched.
             for (std::size_t k = firstSample; k < samples_.size(); ++k) {
                 const Sample& x = samples_[k];
-                const auto begin = seenPairsNext_.begin() + first;
-                if (std::none_of(begin, seenPairsNext_.end(), [&](const Pair& p) { return p.key == x.key; }))
-                    seenPairsNext_.push_back(MakePair(x.key, x.a, x.b, x.trigger));
+                const auto begin = seenPairs_.begin() + seen.first;
+                if (std::none_of(begin, seenPairs_.end(), [&](const Pair& p) { return p.key == x.key; }))
+                    seenPairs_.push_back(MakePair(x.key, x.a, x.b, x.trigger));
             }
+            seen.count = static_cast<std::uint32_t>(seenPairs_.size()) - seen.first;
         }
-        seen.first = first;
-        seen.count = static_cast<std::uint32_t>(seenPairsNext_.size()) - first;
+        named += seen.count;
     }
-    seenPairs_.swap(seenPairsNext_);
+    if (seenPairs_.size() > 2 * named + 256) CompactPool();
     KeepQuietPairs();
 
     std::sort(samples_.begin(), samples_.end(), [](const Sample& x, const Sample& y) {

@@ -79,6 +79,7 @@ private:
     void Read(const btPersistentManifold& m, const CollisionFilter& filter, std::uint32_t& order);
     void KeepQuietPairs();
     void MakePrevious();
+    void CompactPool();
     // True when every manifold is one read before that slept through this step, at the same place.
     bool AllQuietAsBefore(const btDispatcher& dispatcher, bool bodiesSlept) const;
 
@@ -87,7 +88,7 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> ranges_;  // samples of each pair of current_
     std::vector<Seen> seen_;  // by manifold index, as of the last step
     std::vector<Pair> seenPairs_;  // the pool seen_ points into
-    std::vector<Pair> seenPairsNext_;
+    std::vector<Pair> seenPairsNext_;  // where it is compacted
     // The manifolds kept this step, and the sorted list of their pairs with the manifolds it came from:
     // while the same manifolds stay quiet in the same order, the sorted list stands.
     std::vector<const btPersistentManifold*> quietManifolds_;
