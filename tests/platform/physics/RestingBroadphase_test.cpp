@@ -31,7 +31,9 @@ struct Street {
     std::vector<BodyId> visitors;
     int patrolFrom = -1, patrolTo = -1;  // the steps it drives on
 
-    explicit Street(bool refresh) {
+    bool refresh;
+
+    explicit Street(bool refreshEntries) : refresh(refreshEntries) {
         world.SetRefreshRestingEntries(refresh);
         ColliderDesc g;
         g.position = {0, -0.5f, 0};
@@ -314,6 +316,11 @@ std::vector<StreetChange> Changes() {
          [](Street& w) {
              w.world.SetCenterOfMass(w.cars[0], {0, 0.3f, 0.1f});
          }},
+        // Only the street under test changes: its resting cars' entries come back to the lists, and leave
+        // again as they next come to rest.
+        {1100, "the per-step update is switched on",
+         [](Street& w) { w.world.SetRefreshRestingEntries(true); }},
+        {1110, "and off", [](Street& w) { w.world.SetRefreshRestingEntries(w.refresh); }},
         {1120, "resting is switched off", [](Street& w) { w.world.SetRestKinematicBodies(false); }},
         {1160, "and on again", [](Street& w) { w.world.SetRestKinematicBodies(true); }},
         {1240, "the second car turns dynamic", [](Street& w) { w.world.SetKinematic(w.cars[1], false); }},
