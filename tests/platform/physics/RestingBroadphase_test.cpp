@@ -1,6 +1,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -115,11 +116,20 @@ bool OwnerRests(const btBroadphaseProxy* p) {
     return tag && tag->body && tag->body->resting;
 }
 
-// Bullet's box pass updates an awake kinematic object before the next step moves any list to the fixed set:
-// where it stands in a list until then decides nothing.
-bool UpdatedBeforeNextCollide(const btBroadphaseProxy* p) {
-    const btCollisionObject* o = ObjectOf(p);
-    return o->isKinematicObject() && o->isActive();
+// The entries of the bodies resting now: a world's leaves in its moving set whose body rests.
+void RestingEntries(const btDbvtNode* n, std::vector<const btBroadphaseProxy*>& out) {
+    if (!n) return;
+    if (n->isinternal()) {
+        RestingEntries(n->childs[0], out);
+        RestingEntries(n->childs[1], out);
+    } else if (OwnerRests(static_cast<const btBroadphaseProxy*>(n->data))) {
+        out.push_back(static_cast<const btBroadphaseProxy*>(n->data));
+    }
+}
+std::vector<const btBroadphaseProxy*> RestingEntries(const PhysicsWorld& world) {
+    std::vector<const btBroadphaseProxy*> out;
+    RestingEntries(world.Broadphase().m_sets[0].m_root, out);
+    return out;
 }
 
 void PushVolume(std::vector<std::uint32_t>& out, const btDbvtVolume& v) {
@@ -156,23 +166,28 @@ struct ListCounts {
 };
 
 // Walks a stage list, checking its links and stages; records the entries whose place could matter.
-void PushList(std::vector<std::uint32_t>& out, const btDbvtBroadphase& bp, int list, ListCounts& counts) {
+void PushList(std::vector<std::uint32_t>& out, const btDbvtBroadphase& bp, int list, ListCounts& counts,
+              const std::vector<const btBroadphaseProxy*>& restedBefore) {
     const btDbvtProxy* prev = nullptr;
     for (const btDbvtProxy* p = bp.m_stageRoots[list]; p; prev = p, p = p->links[1]) {
         EXPECT_EQ(p->links[0], prev) << "a broken link in stage list " << list;
         EXPECT_EQ(p->stage, list) << "an entry of stage list " << list << " names another";
         ++counts.listed;
         counts.resting += OwnerRests(p);
-        if (list < btDbvtBroadphase::STAGECOUNT && (OwnerRests(p) || UpdatedBeforeNextCollide(p))) continue;
+        const bool rested = std::find(restedBefore.begin(), restedBefore.end(), p) != restedBefore.end();
+        if (list < btDbvtBroadphase::STAGECOUNT && (OwnerRests(p) || rested)) continue;
         out.push_back(Uid(p));
     }
     out.push_back(0);
 }
 
 // Everything of Bullet's broadphase that decides pairs, their order and the order of ray hits: both trees
-// as they are, the stage lists (but for resting bodies' entries, which are the difference, and awake
-// kinematic ones, updated before it matters), the fixed set's list and the pairs in order.
-std::vector<std::uint32_t> BroadphaseWords(const PhysicsWorld& world) {
+// as they are, the stage lists, the fixed set's list and the pairs in order. The stage lists leave out the
+// entries of bodies resting now (the difference) or when the step began: one woken during the step rejoined
+// its list at the head, and stands there until Bullet's box pass updates it in the next step, before any
+// step moves that list.
+std::vector<std::uint32_t> BroadphaseWords(const PhysicsWorld& world,
+                                           const std::vector<const btBroadphaseProxy*>& restedBefore) {
     const btDbvtBroadphase& bp = world.Broadphase();
     std::vector<std::uint32_t> out;
     for (const btDbvt& set : bp.m_sets) {
@@ -184,7 +199,8 @@ std::vector<std::uint32_t> BroadphaseWords(const PhysicsWorld& world) {
                {static_cast<std::uint32_t>(bp.m_stageCurrent), static_cast<std::uint32_t>(bp.m_fixedleft),
                 static_cast<std::uint32_t>(bp.m_cid), static_cast<std::uint32_t>(bp.m_gid)});
     ListCounts counts;
-    for (int list = 0; list <= btDbvtBroadphase::STAGECOUNT; ++list) PushList(out, bp, list, counts);
+    for (int list = 0; list <= btDbvtBroadphase::STAGECOUNT; ++list)
+        PushList(out, bp, list, counts, restedBefore);
     // Every entry is in a list, but those of resting bodies, which are in the moving set, in a list or not.
     EXPECT_EQ(RestingLeaves(bp.m_sets[1].m_root), 0) << "a resting body's entry in the fixed set";
     const int restingOut = RestingLeaves(bp.m_sets[0].m_root) - counts.resting;
@@ -337,6 +353,7 @@ TEST(RestingBroadphase, EntriesOutOfTheListsChangeNothingThroughEveryWake) {
     StepRecords outReads, refreshedReads, outBroadphase, refreshedBroadphase;
     std::size_t nextOut = 0, nextRefreshed = 0;
     int restingSteps = 0;
+    std::vector<const btBroadphaseProxy*> outRested, refreshedRested;  // as the last step ended
     for (int step = 0; step < 1480; ++step) {
         // Each change but the one right after resting is switched off finds every kinematic body resting.
         if (nextOut < changes.size() && changes[nextOut].step == step && step != 1160) {
@@ -355,8 +372,10 @@ TEST(RestingBroadphase, EntriesOutOfTheListsChangeNothingThroughEveryWake) {
         restingSteps += out.world.RestingCount() > 0;
         outReads.push_back(Readout(out));
         refreshedReads.push_back(Readout(refreshed));
-        outBroadphase.push_back(BroadphaseWords(out.world));
-        refreshedBroadphase.push_back(BroadphaseWords(refreshed.world));
+        outBroadphase.push_back(BroadphaseWords(out.world, outRested));
+        refreshedBroadphase.push_back(BroadphaseWords(refreshed.world, refreshedRested));
+        outRested = RestingEntries(out.world);
+        refreshedRested = RestingEntries(refreshed.world);
     }
     ExpectSameSteps(outReads, refreshedReads, changes);
     ExpectSameSteps(outBroadphase, refreshedBroadphase, changes);
