@@ -201,9 +201,9 @@ std::vector<std::uint32_t> BroadphaseWords(const PhysicsWorld& world,
     ListCounts counts;
     for (int list = 0; list <= btDbvtBroadphase::STAGECOUNT; ++list)
         PushList(out, bp, list, counts, restedBefore);
-    // Every entry is in a list, but those of resting bodies, which are in the moving set, in a list or not.
-    EXPECT_EQ(RestingLeaves(bp.m_sets[1].m_root), 0) << "a resting body's entry in the fixed set";
-    const int restingOut = RestingLeaves(bp.m_sets[0].m_root) - counts.resting;
+    // Every entry is in a list, but those of resting bodies, in one or not.
+    const int restingOut =
+        RestingLeaves(bp.m_sets[0].m_root) + RestingLeaves(bp.m_sets[1].m_root) - counts.resting;
     EXPECT_EQ(counts.listed + restingOut, bp.m_sets[0].m_leaves + bp.m_sets[1].m_leaves)
         << "an entry of a body that does not rest is in no list";
     const btBroadphasePairArray& pairs = bp.m_paircache->getOverlappingPairArray();
@@ -410,6 +410,48 @@ TEST(RestingBroadphase, RestingEntriesAreOutOfTheStageListsAndBackOnWaking) {
     for (int step = 60; step < 120; ++step) out.Step(step);
     ASSERT_EQ(out.world.RestingCount(), static_cast<std::size_t>(Street::kCars + 1));
     EXPECT_EQ(listedResting(out.world), entries - 2);
+}
+
+// An entry Bullet's box pass will not update once its body wakes (a trigger too big for it, which Bullet
+// takes out of the simulation) keeps its body's entries in the lists, updated each step as they rest.
+TEST(RestingBroadphase, ABodyWhoseEntryBulletWillNotUpdateKeepsThePerStepUpdate) {
+    Street out(false), refreshed(true);
+    for (Street* w : {&out, &refreshed}) {
+        ColliderDesc huge;
+        huge.size = {2e6f, 1, 1};
+        huge.isTrigger = true;
+        w->world.CreateCollider(w->cars[0], huge);
+    }
+    const std::vector<StreetChange> changes = {
+        {60, "a crate is thrown at the first car",
+         [](Street& w) {
+             w.Visitor({-9, 0.9f, 3}, {0, 0, -8}, {0.5f, 0.5f, 0.5f});
+         }},
+        {100, "the crate goes", [](Street& w) { w.SendVisitorsAway(); }},
+    };
+    StepRecords outReads, refreshedReads, outBroadphase, refreshedBroadphase;
+    std::vector<const btBroadphaseProxy*> outRested, refreshedRested;
+    std::size_t nextOut = 0, nextRefreshed = 0;
+    int listedWhileResting = 0;
+    for (int step = 0; step < 200; ++step) {
+        ApplyDue(changes, nextOut, step, out);
+        ApplyDue(changes, nextRefreshed, step, refreshed);
+        out.Step(step);
+        refreshed.Step(step);
+        outReads.push_back(Readout(out));
+        refreshedReads.push_back(Readout(refreshed));
+        outBroadphase.push_back(BroadphaseWords(out.world, outRested));
+        refreshedBroadphase.push_back(BroadphaseWords(refreshed.world, refreshedRested));
+        outRested = RestingEntries(out.world);
+        refreshedRested = RestingEntries(refreshed.world);
+        const btDbvtBroadphase& bp = out.world.Broadphase();
+        for (int list = 0; list < btDbvtBroadphase::STAGECOUNT; ++list)
+            for (const btDbvtProxy* p = bp.m_stageRoots[list]; p; p = p->links[1])
+                listedWhileResting += OwnerRests(p);
+    }
+    ExpectSameSteps(outReads, refreshedReads, changes);
+    ExpectSameSteps(outBroadphase, refreshedBroadphase, changes);
+    EXPECT_GT(listedWhileResting, 0) << "the first car never rested with its entries in the lists";
 }
 
 }  // namespace
