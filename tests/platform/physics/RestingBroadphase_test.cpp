@@ -116,19 +116,20 @@ bool OwnerRests(const btBroadphaseProxy* p) {
     return tag && tag->body && tag->body->resting;
 }
 
-// The entries of the bodies resting now: a world's leaves in its moving set whose body rests.
-void RestingEntries(const btDbvtNode* n, std::vector<const btBroadphaseProxy*>& out) {
+// The entries of the bodies resting now: a world's leaves whose body rests.
+void RestingEntries(const btDbvtNode* n, std::vector<std::uint32_t>& out) {
     if (!n) return;
     if (n->isinternal()) {
         RestingEntries(n->childs[0], out);
         RestingEntries(n->childs[1], out);
     } else if (OwnerRests(static_cast<const btBroadphaseProxy*>(n->data))) {
-        out.push_back(static_cast<const btBroadphaseProxy*>(n->data));
+        out.push_back(Uid(static_cast<const btBroadphaseProxy*>(n->data)));
     }
 }
-std::vector<const btBroadphaseProxy*> RestingEntries(const PhysicsWorld& world) {
-    std::vector<const btBroadphaseProxy*> out;
-    RestingEntries(world.Broadphase().m_sets[0].m_root, out);
+// By unique id: an entry made since may take a freed one's address.
+std::vector<std::uint32_t> RestingEntries(const PhysicsWorld& world) {
+    std::vector<std::uint32_t> out;
+    for (const btDbvt& set : world.Broadphase().m_sets) RestingEntries(set.m_root, out);
     return out;
 }
 
@@ -167,14 +168,14 @@ struct ListCounts {
 
 // Walks a stage list, checking its links and stages; records the entries whose place could matter.
 void PushList(std::vector<std::uint32_t>& out, const btDbvtBroadphase& bp, int list, ListCounts& counts,
-              const std::vector<const btBroadphaseProxy*>& restedBefore) {
+              const std::vector<std::uint32_t>& restedBefore) {
     const btDbvtProxy* prev = nullptr;
     for (const btDbvtProxy* p = bp.m_stageRoots[list]; p; prev = p, p = p->links[1]) {
         EXPECT_EQ(p->links[0], prev) << "a broken link in stage list " << list;
         EXPECT_EQ(p->stage, list) << "an entry of stage list " << list << " names another";
         ++counts.listed;
         counts.resting += OwnerRests(p);
-        const bool rested = std::find(restedBefore.begin(), restedBefore.end(), p) != restedBefore.end();
+        const bool rested = std::find(restedBefore.begin(), restedBefore.end(), Uid(p)) != restedBefore.end();
         if (list < btDbvtBroadphase::STAGECOUNT && (OwnerRests(p) || rested)) continue;
         out.push_back(Uid(p));
     }
@@ -187,7 +188,7 @@ void PushList(std::vector<std::uint32_t>& out, const btDbvtBroadphase& bp, int l
 // its list at the head, and stands there until Bullet's box pass updates it in the next step, before any
 // step moves that list.
 std::vector<std::uint32_t> BroadphaseWords(const PhysicsWorld& world,
-                                           const std::vector<const btBroadphaseProxy*>& restedBefore) {
+                                           const std::vector<std::uint32_t>& restedBefore) {
     const btDbvtBroadphase& bp = world.Broadphase();
     std::vector<std::uint32_t> out;
     for (const btDbvt& set : bp.m_sets) {
@@ -353,7 +354,7 @@ TEST(RestingBroadphase, EntriesOutOfTheListsChangeNothingThroughEveryWake) {
     StepRecords outReads, refreshedReads, outBroadphase, refreshedBroadphase;
     std::size_t nextOut = 0, nextRefreshed = 0;
     int restingSteps = 0;
-    std::vector<const btBroadphaseProxy*> outRested, refreshedRested;  // as the last step ended
+    std::vector<std::uint32_t> outRested, refreshedRested;  // as the last step ended
     for (int step = 0; step < 1480; ++step) {
         // Each change but the one right after resting is switched off finds every kinematic body resting.
         if (nextOut < changes.size() && changes[nextOut].step == step && step != 1160) {
@@ -430,7 +431,7 @@ TEST(RestingBroadphase, ABodyWhoseEntryBulletWillNotUpdateKeepsThePerStepUpdate)
         {100, "the crate goes", [](Street& w) { w.SendVisitorsAway(); }},
     };
     StepRecords outReads, refreshedReads, outBroadphase, refreshedBroadphase;
-    std::vector<const btBroadphaseProxy*> outRested, refreshedRested;
+    std::vector<std::uint32_t> outRested, refreshedRested;
     std::size_t nextOut = 0, nextRefreshed = 0;
     int listedWhileResting = 0;
     for (int step = 0; step < 200; ++step) {
