@@ -128,6 +128,7 @@ struct BodyRecord {
     // pose, velocities and every manifold of its objects as the step before had: another step would find them
     // so again. restDt, restEpoch and restMaterialEpoch are what that step saw.
     bool resting = false;
+    bool restEntriesOut = false;  // resting, with its broadphase entries out of Bullet's stage lists
     bool poseStill = false;  // this step began with the pose its kinematic velocities were last taken from
     bool restCandidate = false;
     bool restWheelsChecked = false;  // its wheels were found settled at its resting pose and velocities

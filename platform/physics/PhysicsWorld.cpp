@@ -111,6 +111,7 @@ void Rest(WorldState& s, BodyRecord& b, float dt) {
         s.awakeAfterStep[b.id.value] = kAwake;  // a new rest pose: read it afresh
     b.restEpoch = s.geometryEpoch;
     b.restMaterialEpoch = s.materialEpoch;
+    LeaveStageLists(s, b);
     SetRestState(b, ISLAND_SLEEPING);
     s.resting.push_back(&b);
 }
@@ -181,6 +182,7 @@ btBroadphasePair* RestWatch::addOverlappingPair(btBroadphaseProxy* a, btBroadpha
 void WakeResting(WorldState& s, BodyRecord& b) {
     if (!b.resting) return;
     b.resting = false;
+    RejoinStageLists(s, b);
     b.restPoseRead = false;
     // Woken after the step's end (as it settles): whatever reads this step's poses reads it afresh.
     if (b.id.value < s.awakeAfterStep.size() && s.awakeAfterStep[b.id.value] == kAwakeUnchanged)

@@ -18,6 +18,8 @@
 #include "engine/math/Vector.h"
 #include "physics/PhysicsTypes.h"
 
+struct btDbvtBroadphase;
+
 namespace engine {
 
 namespace physics_detail {
@@ -51,6 +53,12 @@ public:
     void SetRestKinematicBodies(bool rest);
     // Kinematic bodies resting now.
     std::size_t RestingCount() const;
+    // Off at first: a resting body's broadphase entries leave Bullet's lists of moving entries, so that a
+    // step does nothing for them. On hands each its unchanged box every step, as Bullet would for an awake
+    // body, with the same results (for comparisons).
+    void SetRefreshRestingEntries(bool refresh);
+    // Bullet's broadphase, for checks of what it holds.
+    const btDbvtBroadphase& Broadphase() const;
     // Bodies made from now on hold Bullet's own compound and rigid body, each from the heap, instead of ours
     // from slabs. The same results bit for bit (for comparisons).
     void SetPlainBodyObjects(bool plain);

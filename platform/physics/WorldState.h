@@ -36,13 +36,22 @@ struct RestWatch final : btOverlappingPairCallback {
     void removeOverlappingPairsContainingProxy(btBroadphaseProxy*, btDispatcher*) override {}
 };
 
+// Bullet's broadphase, with the entries of resting bodies out of its stage lists (see LeaveStageLists). An
+// entry out of them has both links on `outOfLists`, so that Bullet's own unlinking of it (a box update, a
+// removal) only writes there; a box update also tells its body that this entry is back in Bullet's hands.
+struct RestingBroadphase final : btDbvtBroadphase {
+    btDbvtProxy outOfLists{btVector3(0, 0, 0), btVector3(0, 0, 0), nullptr, 0, 0};
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+};
+
 struct WorldState {
     RestWatch restWatch;  // outlives the broadphase that calls it
     btSphereShape placeholder{0.01f};  // child of compounds without solid colliders: keeps their AABB sane
     CollisionFilter filter;
     btDefaultCollisionConfiguration config;
     FilteringDispatcher dispatcher{&config, filter};
-    btDbvtBroadphase broadphase;
+    RestingBroadphase broadphase;
     BroadphasePairFilter pairFilter;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -81,9 +90,11 @@ struct WorldState {
     bool wheelStepBaseline = false;
     double* wheelStepSeconds = nullptr;
 
-    // Kinematic bodies at rest (see BodyRecord::resting), in no particular order: each step only keeps their
-    // broadphase entries current, as Bullet would for an awake body whose box did not change.
+    // Kinematic bodies at rest (see BodyRecord::resting), in no particular order. Their broadphase entries
+    // leave Bullet's stage lists, where a step would only hand each its unchanged box again; with
+    // refreshRestingEntries every step does that instead, as Bullet would for an awake body.
     bool restKinematic = true;
+    bool refreshRestingEntries = false;
     std::vector<BodyRecord*> resting;
     std::vector<BodyRecord*> restCandidates;  // scratch of the post-step pass
     // Counts changes of a collider's friction or bounciness, which a contact takes up when it is found.
@@ -139,6 +150,11 @@ inline bool RestPoseReads(const BodyRecord& b) {
     return SamePoseBits(b.rigid->getWorldTransform(), b.restWorld) && SameBits(b.com, b.restCom);
 }
 void WakeAllResting(WorldState& s);
+// A body coming to rest takes its entries out of Bullet's stage lists, when nothing of what a step does to an
+// unchanged entry there could tell: each lies in the moving set, inside its tree leaf, and is one that Bullet
+// updates again every step once the body wakes. RejoinStageLists puts them back (waking, or the switch).
+void LeaveStageLists(WorldState& s, BodyRecord& b);
+void RejoinStageLists(WorldState& s, BodyRecord& b);
 // After a step: lets the kinematic bodies that step left exactly as the one before come to rest.
 void SettleKinematic(WorldState& s, float dt);
 
