@@ -97,7 +97,7 @@ bool RaysCrossMoved(const WorldState& s, const BodyRecord& b) {
 // before and the one it covers now: a suspension ray through either may see something new.
 void CollectMovedBodies(WorldState& s) {
     s.movedBoxes.clear();
-    s.bodies.ForEach([&](BodyRecord& b) {
+    auto look = [&](BodyRecord& b) {
         if (!b.rigid) return;
         const btTransform& t = b.rigid->getWorldTransform();
         const int revision = b.compound->getUpdateRevision();
@@ -111,7 +111,17 @@ void CollectMovedBodies(WorldState& s) {
         b.seenShapeRevision = revision;
         b.seenBoxMin = lo;
         b.seenBoxMax = hi;
-    });
+    };
+    // A resting body nothing reached stands as it stood when the last pass saw it, unless a pass was missed.
+    // The boxes' order does not matter: they are only tested for overlap.
+    if (s.walkEveryBody || s.movedBoxesStep + 1 != s.steps) {
+        s.bodies.ForEach(look);
+    } else {
+        for (BodyRecord* b : s.awakeWalk) look(*b);
+        for (BodyRecord* b : s.restVisits)
+            if (b->resting) look(*b);
+    }
+    s.movedBoxesStep = s.steps;
 }
 
 // Every suspension ray of the body would find what it found last step, and every wheel would be handed the
@@ -176,8 +186,16 @@ private:
 void StepWheels(WorldState& s, float dt) {
     const StageTimer timer(s.wheelStepSeconds);
     if (s.wheels.Empty()) return;
+    SyncWalks(s);
     CollectMovedBodies(s);
-    s.bodies.ForEach([&](BodyRecord& b) {
+    // The resting bodies whose wheels this pass looks at: the visited ones, and those whose rays something
+    // moved across. Any other would pass the resting skip below: nothing reached it, and nothing world-wide
+    // changed since its wheels were last found settled.
+    std::vector<BodyRecord*>& visits = s.wheelVisits;
+    visits.clear();
+    for (BodyRecord* b : s.restWalk)
+        if (b->resting && !b->wheels.empty() && (b->restVisit || RaysCrossMoved(s, *b))) visits.push_back(b);
+    ForEachVisited(s.awakeWalk, visits, [&](BodyRecord& b) {
         if (!b.rigid || b.wheels.empty()) return;
         if (b.sprungDirty) ComputeSprungMasses(b);
         // Resting where its wheels were last found settled, with not one of their inputs written anew: only
@@ -312,6 +330,9 @@ void StepWheels(WorldState& s, float dt) {
         b.rayBoxMin = rayMin;
         b.rayBoxMax = rayMax;
     });
+    // A resting body whose wheels stand on something that moves is looked at every step.
+    for (BodyRecord* b : visits)
+        if (b->resting && !(b->restWheelsChecked && b->restGroundStill)) s.MarkResting(b);
 }
 
 }  // namespace physics_detail
@@ -410,8 +431,9 @@ bool PhysicsWorld::IsGrounded(WheelId wheel) const {
     return w && w->model.Desc().enabled && w->model.IsGrounded();
 }
 float PhysicsWorld::GetSprungMass(WheelId wheel) const {
-    WheelRecord* w = s_->Wheel(wheel);
+    const WheelRecord* w = s_->Wheel(wheel);
     if (!w) return 0.0f;
+    // Dirty only after a call that marked a resting body: the next step looks at it anyway.
     if (w->body->sprungDirty) ComputeSprungMasses(*w->body);
     return w->sprungMass;
 }
