@@ -363,6 +363,11 @@ void ChooseRestVisits(WorldState& s, float dt) {
 // Clears the entries of the bodies the last step left awake, but keeps those of resting bodies this step
 // does not visit: the kAwakeUnchanged it would set again.
 void ClearAwakeAfterStep(WorldState& s) {
+    if (s.resting.empty()) {  // none to keep
+        for (std::uint32_t id : s.awakeIds) s.awakeAfterStep[id] = 0;
+        s.awakeIds.clear();
+        return;
+    }
     for (std::uint32_t id : s.awakeIds) {
         BodyRecord* b = s.bodies.Find(BodyId{id});
         if (b && b->resting && !b->restVisit && !b->restHeld) {
