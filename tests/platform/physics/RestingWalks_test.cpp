@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "BitRecords.h"
+#include "CarRig.h"
 #include "ChangeTimeline.h"
+#include "PhysicsFixture.h"
 #include "WorldCar.h"
 #include "physics/PhysicsWorld.h"
 
@@ -210,6 +212,109 @@ TEST(RestingWalks, AWorldWalkingWhatMovesReadsAsOneWalkingEveryBody) {
     }
     EXPECT_EQ(fewer.world.RestingCount(), 2u) << "the cars never came to rest again";
     ExpectSameSteps(a, b, kChanges);
+}
+
+// The engine side: a write-back that visits only the bodies the world names must leave the scene as one that
+// visits them all, change versions included, through what the world cannot see: other writes to the scene,
+// bodies coming and going, a parked car whose parent moves, a contact callback placing a parked car.
+struct Yard {
+    CarRig parked;
+    CarRig trailer;  // parked under a plain parent object
+    GameObject* hitch = nullptr;
+    GameObject* lamp = nullptr;  // no physics of its own
+    std::vector<GameObject*> visitors;
+};
+
+// Places the parked car a little aside when something hits it.
+class Shover final : public Component {
+public:
+    Transform* target = nullptr;
+    void OnCollisionEnter(const Collision&) override {
+        if (target) target->set_position(target->position() + Vector3(0, 0, 0.25f));
+    }
+};
+
+GameObject* YardVisitor(Yard& y, const char* name, Vector3 at, Vector3 velocity, Vector3 size) {
+    GameObject* go = MakeBox(name, at, size);
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->set_mass(20);
+    rb->set_velocity(velocity);
+    y.visitors.push_back(go);
+    return go;
+}
+
+const std::vector<Change<Yard>> kYardChanges = {
+    {40, "a lamp is moved by code", [](Yard& y) { y.lamp->transform()->set_position({20, 3, 20}); }},
+    {80, "a crate comes far away",
+     [](Yard& y) { YardVisitor(y, "Far", {40, 0.3f, 40}, {}, {0.5f, 0.5f, 0.5f}); }},
+    {120, "it is written the pose it holds",
+     [](Yard& y) {
+         Transform* t = y.parked.root->transform();
+         t->SetPositionAndRotation(t->position(), t->rotation());
+     }},
+    {160, "it is placed elsewhere by code",
+     [](Yard& y) { y.parked.root->transform()->set_position({0, 0.2f, -6}); }},
+    {200, "the trailer's hitch moves", [](Yard& y) { y.hitch->transform()->set_position({-12, 0, 10}); }},
+    {240, "a crate hits it and its callback places it aside",
+     [](Yard& y) {
+         GameObject* crate = YardVisitor(y, "Shover", {3, 0.9f, -6}, {-8, 0, 0}, {0.5f, 0.5f, 0.5f});
+         crate->AddComponent<Shover>()->target = y.parked.root->transform();
+     }},
+    {300, "a wheel is steered", [](Yard& y) { y.parked.wheels[0]->steerAngle = 12; }},
+};
+
+StepRecords RunYard(bool walkEvery, std::vector<int>& restingAt) {
+    Engine::Options options;
+    options.frameTime = 0.02f;
+    Engine engine(std::move(options));
+    SceneManager::SetBuildList({{"Run", [](Scene&, std::string*) { return true; }}});
+    engine.Boot(0);
+    PhysicsWorld& world = PhysicsSystem::Of(engine).world();
+    world.SetWalkEveryBody(walkEvery);
+    MakeBox("Ground", {0, -0.5f, 0}, {200, 1, 200});
+    Yard y;
+    y.parked = CarRig::Make("Parked", {0, 0.2f, 0}, 33.0f);
+    y.hitch = GameObject::Create("Hitch");
+    y.hitch->transform()->set_position({-10, 0, 6});
+    y.trailer = CarRig::Make("Trailer", {0, 0.2f, 0}, -12.0f);
+    y.trailer.root->transform()->SetParent(y.hitch->transform(), false);
+    for (CarRig* car : {&y.parked, &y.trailer}) {
+        car->body->set_isKinematic(true);
+        car->Drive(0, 1500, 0);
+    }
+    y.lamp = GameObject::Create("Lamp");
+    StepRecords steps;
+    std::size_t next = 0;
+    for (int step = 0; step < 380; ++step) {
+        if (next > 0 && step == kYardChanges[next - 1].step + kVisit) {
+            for (GameObject* v : y.visitors) DestroyImmediate(v);
+            y.visitors.clear();
+        }
+        if (next < kYardChanges.size() && kYardChanges[next].step == step && world.RestingCount() > 0)
+            restingAt.push_back(step);
+        ApplyDue(kYardChanges, next, step, y);
+        engine.StepFrame();
+        std::vector<std::uint32_t>& out = steps.emplace_back();
+        for (CarRig* car : {&y.parked, &y.trailer})
+            for (const Transform* t : car->root->GetComponentsInChildren<Transform>(true)) {
+                Push(out, t->position());
+                Push(out, t->rotation());
+                Push(out, t->localPosition());
+                Push(out, t->localRotation());
+                out.push_back(static_cast<std::uint32_t>(t->changeVersion()));
+            }
+        for (GameObject* v : y.visitors) Push(out, v->transform()->position());
+        out.push_back(static_cast<std::uint32_t>(world.RestingCount()));
+    }
+    return steps;
+}
+
+TEST(RestingWalks, AWriteBackVisitingWhatTheWorldNamesLeavesTheSceneAsOneVisitingEveryBody) {
+    std::vector<int> restingAt, unused;
+    const StepRecords fewer = RunYard(false, restingAt);
+    const StepRecords every = RunYard(true, unused);
+    EXPECT_EQ(restingAt.size(), kYardChanges.size()) << "a change found no car resting";
+    ExpectSameSteps(fewer, every, kYardChanges);
 }
 
 }  // namespace
