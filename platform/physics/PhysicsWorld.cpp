@@ -221,6 +221,7 @@ void SyncWalks(WorldState& s) {
         std::vector<BodyRecord*>& to = b->resting ? s.restWalk : s.awakeWalk;
         to.insert(std::upper_bound(to.begin(), to.end(), b, ById), b);
         b->listedResting = b->resting;
+        s.restRaysStale = true;
     }
     s.restFlips.clear();
 }
@@ -228,6 +229,7 @@ void SyncWalks(WorldState& s) {
 void ForgetWalks(WorldState& s, BodyRecord& b) {
     SyncWalks(s);
     Unlist(b.listedResting ? s.restWalk : s.awakeWalk, &b);
+    s.restRaysStale = true;
     std::erase(s.restMarked, &b);
     std::erase(s.restVisits, &b);
 }

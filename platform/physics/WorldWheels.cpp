@@ -87,10 +87,35 @@ bool Overlaps(const btVector3& aMin, const btVector3& aMax, const btVector3& bMi
            aMin.z() <= bMax.z() && bMin.z() <= aMax.z();
 }
 
-bool RaysCrossMoved(const WorldState& s, const BodyRecord& b) {
+bool CrossesMoved(const WorldState& s, const btVector3& rayMin, const btVector3& rayMax) {
     for (const auto& [lo, hi] : s.movedBoxes)
-        if (Overlaps(lo, hi, b.rayBoxMin, b.rayBoxMax)) return true;
+        if (Overlaps(lo, hi, rayMin, rayMax)) return true;
     return false;
+}
+
+bool RaysCrossMoved(const WorldState& s, const BodyRecord& b) { return CrossesMoved(s, b.rayBoxMin, b.rayBoxMax); }
+
+// The resting bodies whose wheels this pass looks at, in body order: the visited ones, and those whose rays
+// something moved across. Any other would pass the resting skip in StepWheels: nothing reached it, and nothing
+// world-wide changed since its wheels were last found settled.
+void ChooseWheelVisits(WorldState& s) {
+    std::vector<BodyRecord*>& visits = s.wheelVisits;
+    visits.clear();
+    for (BodyRecord* b : s.restVisits)
+        if (b->resting && !b->wheels.empty()) visits.push_back(b);
+    if (s.movedBoxes.empty()) return;
+    if (s.restRaysStale) {
+        s.restRays.clear();
+        for (BodyRecord* b : s.restWalk)
+            if (!b->wheels.empty()) s.restRays.push_back({b, b->rayBoxMin, b->rayBoxMax});
+        s.restRaysStale = false;
+    }
+    const std::size_t visited = visits.size();
+    for (const WorldState::RestRays& r : s.restRays)
+        if (CrossesMoved(s, r.lo, r.hi) && !r.body->restVisit) visits.push_back(r.body);
+    if (visits.size() > visited) std::sort(visits.begin(), visits.end(), [](const BodyRecord* a, const BodyRecord* b) {
+        return a->id.value < b->id.value;
+    });
 }
 
 // Notes every non-static body whose pose or shape changed since the last pass, with the box it covered
@@ -188,13 +213,8 @@ void StepWheels(WorldState& s, float dt) {
     if (s.wheels.Empty()) return;
     SyncWalks(s);
     CollectMovedBodies(s);
-    // The resting bodies whose wheels this pass looks at: the visited ones, and those whose rays something
-    // moved across. Any other would pass the resting skip below: nothing reached it, and nothing world-wide
-    // changed since its wheels were last found settled.
-    std::vector<BodyRecord*>& visits = s.wheelVisits;
-    visits.clear();
-    for (BodyRecord* b : s.restWalk)
-        if (b->resting && !b->wheels.empty() && (b->restVisit || RaysCrossMoved(s, *b))) visits.push_back(b);
+    ChooseWheelVisits(s);
+    const std::vector<BodyRecord*>& visits = s.wheelVisits;
     ForEachVisited(s.awakeWalk, visits, [&](BodyRecord& b) {
         if (!b.rigid || b.wheels.empty()) return;
         if (b.sprungDirty) ComputeSprungMasses(b);
@@ -330,9 +350,11 @@ void StepWheels(WorldState& s, float dt) {
         b.rayBoxMin = rayMin;
         b.rayBoxMax = rayMax;
     });
-    // A resting body whose wheels stand on something that moves is looked at every step.
+    // A resting body whose wheels stand on something that moves is looked at every step. A visit may have
+    // found new rays' boxes.
     for (BodyRecord* b : visits)
         if (b->resting && !(b->restWheelsChecked && b->restGroundStill)) s.MarkResting(b);
+    if (!visits.empty()) s.restRaysStale = true;
 }
 
 }  // namespace physics_detail
