@@ -200,6 +200,10 @@ void ForgetWalks(WorldState& s, BodyRecord& b);
 // order) as one list in body order.
 template <class F>
 void ForEachVisited(const std::vector<BodyRecord*>& awake, const std::vector<BodyRecord*>& visits, F&& f) {
+    if (visits.empty()) {  // a world without resting bodies
+        for (BodyRecord* b : awake) f(*b);
+        return;
+    }
     std::size_t i = 0, j = 0;
     while (i < awake.size() || j < visits.size()) {
         if (j == visits.size() || (i < awake.size() && awake[i]->id.value < visits[j]->id.value))
