@@ -407,13 +407,15 @@ void PhysicsSystem::WriteBackPoses() {
     };
     // A body the world does not name gives Asleep, or Unchanged as it has since the pass that last visited
     // it. With the same bodies and nothing written to the scene since the last pass, and that pass (and the
-    // ones before it, by the same rule) leaving every body clean, such a body would be skipped again.
-    const bool candidatesOnly = writeBackLeftClean_ && !world_.WalksEveryBody() &&
+    // ones before it, by the same rule) leaving every body clean, such a body would be skipped again. Worth
+    // it while the named ones are few: sorting them costs more than asking every body when most are named.
+    const std::span<const std::uint32_t> named = world_.StepPoseCandidates();
+    const bool candidatesOnly = writeBackLeftClean_ && !world_.WalksEveryBody() && named.size() * 2 <= bodyIds_.size() &&
                                 SceneWrites::Count() == writesAfterWriteBack_ &&
                                 world_.BodySetRevision() == writeBackBodySet_;
     if (candidatesOnly) {
         writeBackSlots_.clear();
-        for (const std::uint32_t id : world_.StepPoseCandidates())
+        for (const std::uint32_t id : named)
             if (const Rigidbody* rb = RigidbodyOf(BodyId{id}); rb && rb->slot_ < bodies_.size())
                 writeBackSlots_.push_back(rb->slot_);
         std::sort(writeBackSlots_.begin(), writeBackSlots_.end());  // body-list order
