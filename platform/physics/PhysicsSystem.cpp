@@ -410,16 +410,17 @@ void PhysicsSystem::WriteBackPoses() {
     // ones before it, by the same rule) leaving every body clean, such a body would be skipped again. Worth
     // it while the named ones are few: sorting them costs more than asking every body when most are named.
     const std::span<const std::uint32_t> named = world_.StepPoseCandidates();
-    const bool candidatesOnly = writeBackLeftClean_ && !world_.WalksEveryBody() && named.size() * 2 <= bodyIds_.size() &&
-                                SceneWrites::Count() == writesAfterWriteBack_ &&
-                                world_.BodySetRevision() == writeBackBodySet_;
+    const bool candidatesOnly =
+        writeBackLeftClean_ && !world_.WalksEveryBody() && named.size() * 2 <= bodyIds_.size() &&
+        SceneWrites::Count() == writesAfterWriteBack_ && world_.BodySetRevision() == writeBackBodySet_;
     if (candidatesOnly) {
         writeBackSlots_.clear();
         for (const std::uint32_t id : named)
             if (const Rigidbody* rb = RigidbodyOf(BodyId{id}); rb && rb->slot_ < bodies_.size())
                 writeBackSlots_.push_back(rb->slot_);
         std::sort(writeBackSlots_.begin(), writeBackSlots_.end());  // body-list order
-        writeBackSlots_.erase(std::unique(writeBackSlots_.begin(), writeBackSlots_.end()), writeBackSlots_.end());
+        writeBackSlots_.erase(std::unique(writeBackSlots_.begin(), writeBackSlots_.end()),
+                              writeBackSlots_.end());
         for (const std::size_t i : writeBackSlots_) visit(i);
     } else {
         for (std::size_t i = 0; i < bodyIds_.size(); ++i) visit(i);

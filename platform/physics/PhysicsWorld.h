@@ -98,8 +98,8 @@ public:
     enum class StepPose : std::uint8_t { Asleep, Unchanged, Given };
     StepPose TakeStepPose(BodyId body, Vector3& position, Quaternion& rotation) const;
     // The ids of the bodies whose TakeStepPose after the last step may be Given, in no order (ids of bodies
-    // destroyed since may be among them). Every other body gives Asleep, or Unchanged as it did after the step
-    // before and every step since (a resting body nothing reached).
+    // destroyed since may be among them). Every other body gives Asleep, or Unchanged as it did after the
+    // step before and every step since (a resting body nothing reached).
     std::span<const std::uint32_t> StepPoseCandidates() const;
     // Teleports: immediate, velocities kept.
     void SetPosition(BodyId body, const Vector3& p);

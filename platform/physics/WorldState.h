@@ -107,7 +107,7 @@ struct WorldState {
     // Resting bodies whose awakeAfterStep entry (kAwakeUnchanged) is kept from step to step, not in awakeIds.
     std::size_t restHeldCount = 0;
     std::uint64_t movedBoxesStep = ~std::uint64_t{0};  // the step whose wheel pass last collected movedBoxes
-    std::vector<BodyRecord*> wheelVisits;             // scratch of the wheel pass: resting bodies it steps
+    std::vector<BodyRecord*> wheelVisits;              // scratch of the wheel pass: resting bodies it steps
     // The resting bodies with wheels, in body order, each with the box around its suspension rays, packed for
     // the wheel pass's test against what moved; stale once the resting set or a resting body's wheels change.
     struct RestRays {
@@ -116,7 +116,7 @@ struct WorldState {
     };
     std::vector<RestRays> restRays;
     bool restRaysStale = true;
-    std::uint64_t bodySetRevision = 0;                // counts bodies made and destroyed
+    std::uint64_t bodySetRevision = 0;  // counts bodies made and destroyed
 
     // A resting body reached through a handle by a call that may change it is visited by the next step's
     // walks, whatever the call did. Getters reach records through the const lookups, which mark nothing.

@@ -93,11 +93,13 @@ bool CrossesMoved(const WorldState& s, const btVector3& rayMin, const btVector3&
     return false;
 }
 
-bool RaysCrossMoved(const WorldState& s, const BodyRecord& b) { return CrossesMoved(s, b.rayBoxMin, b.rayBoxMax); }
+bool RaysCrossMoved(const WorldState& s, const BodyRecord& b) {
+    return CrossesMoved(s, b.rayBoxMin, b.rayBoxMax);
+}
 
 // The resting bodies whose wheels this pass looks at, in body order: the visited ones, and those whose rays
-// something moved across. Any other would pass the resting skip in StepWheels: nothing reached it, and nothing
-// world-wide changed since its wheels were last found settled.
+// something moved across. Any other would pass the resting skip in StepWheels: nothing reached it, and
+// nothing world-wide changed since its wheels were last found settled.
 void ChooseWheelVisits(WorldState& s) {
     std::vector<BodyRecord*>& visits = s.wheelVisits;
     visits.clear();
@@ -113,9 +115,9 @@ void ChooseWheelVisits(WorldState& s) {
     const std::size_t visited = visits.size();
     for (const WorldState::RestRays& r : s.restRays)
         if (CrossesMoved(s, r.lo, r.hi) && !r.body->restVisit) visits.push_back(r.body);
-    if (visits.size() > visited) std::sort(visits.begin(), visits.end(), [](const BodyRecord* a, const BodyRecord* b) {
-        return a->id.value < b->id.value;
-    });
+    if (visits.size() > visited)
+        std::sort(visits.begin(), visits.end(),
+                  [](const BodyRecord* a, const BodyRecord* b) { return a->id.value < b->id.value; });
 }
 
 // Notes every non-static body whose pose or shape changed since the last pass, with the box it covered

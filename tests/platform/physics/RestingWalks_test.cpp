@@ -1,8 +1,8 @@
 // A world whose per-step walks visit only what moves (and the resting bodies a call or a world-wide change
 // reached) must read, bit for bit and every step, as one that walks every body, through every change that
-// can reach a parked car: hit, pushed, entered, landed on, moved or posed by code, made dynamic, its colliders
-// added, posed, removed or made slippery, its layers changed, its wheels' inputs written, the step length or
-// gravity changed, a car driving through its wheels' rays, a resting neighbour destroyed.
+// can reach a parked car: hit, pushed, entered, landed on, moved or posed by code, made dynamic, its
+// colliders added, posed, removed or made slippery, its layers changed, its wheels' inputs written, the step
+// length or gravity changed, a box sliding through its wheels' rays, a resting neighbour destroyed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -100,7 +100,8 @@ std::vector<std::uint32_t> Readout(const Lot& l) {
         Quaternion aq, sq;
         const bool awake = w.GetAwakePose(b, ap, aq);
         const auto taken = w.TakeStepPose(b, sp, sq);
-        out.push_back(w.IsSleeping(b) * 2u + awake * 4u + w.AwakeAfterStep(b) + 8u * static_cast<unsigned>(taken));
+        out.push_back(w.IsSleeping(b) * 2u + awake * 4u + w.AwakeAfterStep(b) +
+                      8u * static_cast<unsigned>(taken));
         for (const Vector3& v : {ap, sp}) Push(out, v);
         for (const Quaternion& q : {aq, sq}) Push(out, q);
     }
@@ -126,12 +127,21 @@ std::vector<std::uint32_t> Readout(const Lot& l) {
 constexpr int kVisit = 40;
 const std::vector<Change<Lot>> kChanges = {
     {40, "a crate is thrown at its side",
-     [](Lot& l) { l.Visitor({3, 0.9f, 0.5f}, {-8, 0, 0}, {0.5f, 0.5f, 0.5f}); }},
+     [](Lot& l) {
+         l.Visitor({3, 0.9f, 0.5f}, {-8, 0, 0}, {0.5f, 0.5f, 0.5f});
+     }},
     {100, "a box walks into its entry trigger",
-     [](Lot& l) { l.Visitor({-4, 0.5f, 0}, {3, 0, 0}, {0.4f, 0.4f, 0.4f}); }},
+     [](Lot& l) {
+         l.Visitor({-4, 0.5f, 0}, {3, 0, 0}, {0.4f, 0.4f, 0.4f});
+     }},
     {160, "a heavy box slides into its side and pushes",
-     [](Lot& l) { l.Visitor({2.6f, 0.65f, 0}, {-6, 0, 0}, {0.6f, 0.6f, 0.6f}, 400); }},
-    {220, "a box lands on its roof", [](Lot& l) { l.Visitor({0, 3, 0.3f}, {}, {0.5f, 0.3f, 0.5f}); }},
+     [](Lot& l) {
+         l.Visitor({2.6f, 0.65f, 0}, {-6, 0, 0}, {0.6f, 0.6f, 0.6f}, 400);
+     }},
+    {220, "a box lands on its roof",
+     [](Lot& l) {
+         l.Visitor({0, 3, 0.3f}, {}, {0.5f, 0.3f, 0.5f});
+     }},
     // Along its right wheels, low enough to meet neither its body nor its trigger.
     {280, "a box slides under it, through its wheels' rays",
      [](Lot& l) {
@@ -148,8 +158,14 @@ const std::vector<Change<Lot>> kChanges = {
          (void)w.GetSprungMass(l.parked.wheels[0]);
          (void)w.GetColliderBounds(l.parked.trigger);
      }},
-    {380, "it is placed elsewhere", [](Lot& l) { l.world.SetPosition(l.parked.body, {0, 0, -8}); }},
-    {420, "it is moved along", [](Lot& l) { l.world.MovePosition(l.parked.body, {0, 0, -8.4f}); }},
+    {380, "it is placed elsewhere",
+     [](Lot& l) {
+         l.world.SetPosition(l.parked.body, {0, 0, -8});
+     }},
+    {420, "it is moved along",
+     [](Lot& l) {
+         l.world.MovePosition(l.parked.body, {0, 0, -8.4f});
+     }},
     {460, "it is turned along",
      [](Lot& l) { l.world.MoveRotation(l.parked.body, Quaternion::Euler(0, 40, 0)); }},
     {500, "it is handed the pose it holds",
@@ -162,7 +178,9 @@ const std::vector<Change<Lot>> kChanges = {
          l.extra = l.world.CreateCollider(l.parked.body, rack);
      }},
     {580, "the added collider is posed anew",
-     [](Lot& l) { l.world.SetColliderPose(l.extra, {0, 0.1f, 0.2f}, Quaternion::identity()); }},
+     [](Lot& l) {
+         l.world.SetColliderPose(l.extra, {0, 0.1f, 0.2f}, Quaternion::identity());
+     }},
     {620, "the added collider goes", [](Lot& l) { l.world.DestroyCollider(l.extra); }},
     {660, "the ground turns slippery", [](Lot& l) { l.world.SetColliderMaterial(l.ground, 0.1f, 0.3f); }},
     {700, "its trigger changes layer", [](Lot& l) { l.world.SetColliderLayer(l.parked.trigger, 3); }},
@@ -175,9 +193,15 @@ const std::vector<Change<Lot>> kChanges = {
      }},
     {900, "it is woken by code", [](Lot& l) { l.world.WakeUp(l.parked.body); }},
     {940, "its mass changes", [](Lot& l) { l.world.SetMass(l.parked.body, 1500); }},
-    {980, "its centre of mass is set", [](Lot& l) { l.world.SetCenterOfMass(l.parked.body, {0, 0.3f, 0.1f}); }},
+    {980, "its centre of mass is set",
+     [](Lot& l) {
+         l.world.SetCenterOfMass(l.parked.body, {0, 0.3f, 0.1f});
+     }},
     {1020, "the step gets longer", [](Lot& l) { l.dt = 0.025f; }},
-    {1060, "gravity changes", [](Lot& l) { l.world.SetGravity({0, -6, 0}); }},
+    {1060, "gravity changes",
+     [](Lot& l) {
+         l.world.SetGravity({0, -6, 0});
+     }},
     {1100, "its resting neighbour is destroyed", [](Lot& l) { l.world.DestroyBody(l.doomed.body); }},
     {1140, "it turns dynamic", [](Lot& l) { l.world.SetKinematic(l.parked.body, false); }},
     {1220, "it turns kinematic again", [](Lot& l) { l.world.SetKinematic(l.parked.body, true); }},
@@ -244,17 +268,27 @@ GameObject* YardVisitor(Yard& y, const char* name, Vector3 at, Vector3 velocity,
 }
 
 const std::vector<Change<Yard>> kYardChanges = {
-    {40, "a lamp is moved by code", [](Yard& y) { y.lamp->transform()->set_position({20, 3, 20}); }},
+    {40, "a lamp is moved by code",
+     [](Yard& y) {
+         y.lamp->transform()->set_position({20, 3, 20});
+     }},
     {80, "a crate comes far away",
-     [](Yard& y) { YardVisitor(y, "Far", {40, 0.3f, 40}, {}, {0.5f, 0.5f, 0.5f}); }},
+     [](Yard& y) {
+         YardVisitor(y, "Far", {40, 0.3f, 40}, {}, {0.5f, 0.5f, 0.5f});
+     }},
     {120, "it is written the pose it holds",
      [](Yard& y) {
          Transform* t = y.parked.root->transform();
          t->SetPositionAndRotation(t->position(), t->rotation());
      }},
     {160, "it is placed elsewhere by code",
-     [](Yard& y) { y.parked.root->transform()->set_position({0, 0.2f, -6}); }},
-    {200, "the trailer's hitch moves", [](Yard& y) { y.hitch->transform()->set_position({-12, 0, 10}); }},
+     [](Yard& y) {
+         y.parked.root->transform()->set_position({0, 0.2f, -6});
+     }},
+    {200, "the trailer's hitch moves",
+     [](Yard& y) {
+         y.hitch->transform()->set_position({-12, 0, 10});
+     }},
     {240, "a crate hits it and its callback places it aside",
      [](Yard& y) {
          GameObject* crate = YardVisitor(y, "Shover", {3, 0.9f, -6}, {-8, 0, 0}, {0.5f, 0.5f, 0.5f});
