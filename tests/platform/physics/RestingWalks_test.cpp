@@ -205,15 +205,24 @@ const std::vector<Change<Lot>> kChanges = {
     {1100, "its resting neighbour is destroyed", [](Lot& l) { l.world.DestroyBody(l.doomed.body); }},
     {1140, "it turns dynamic", [](Lot& l) { l.world.SetKinematic(l.parked.body, false); }},
     {1220, "it turns kinematic again", [](Lot& l) { l.world.SetKinematic(l.parked.body, true); }},
+    {1300, "the wheel skip is turned off", [](Lot& l) { l.world.SetSkipSettledWheels(false); }},
+    {1340, "the wheel skip is turned on again", [](Lot& l) { l.world.SetSkipSettledWheels(true); }},
+    {1420, "resting is turned off", [](Lot& l) { l.world.SetRestKinematicBodies(false); }},
+    {1460, "resting is turned on again", [](Lot& l) { l.world.SetRestKinematicBodies(true); }},
 };
-// It is dynamic until then, and comes to rest only after.
-constexpr int kFindsItAwake = 1220;
+// How many parked cars rest when a change comes: the changed one is dynamic until 1220 and comes to rest
+// only after; none rests while the wheel skip or resting is off.
+std::size_t RestingBefore(int step) {
+    if (step == 1220) return 1;
+    if (step == 1340 || step == 1460) return 0;
+    return step > 1100 ? 2 : 3;
+}
 
 TEST(RestingWalks, AWorldWalkingWhatMovesReadsAsOneWalkingEveryBody) {
     Lot fewer(false), every(true);
     StepRecords a, b;
     std::size_t nextA = 0, nextB = 0;
-    for (int step = 0; step < 1300; ++step) {
+    for (int step = 0; step < 1540; ++step) {
         for (Lot* l : {&fewer, &every}) {
             const std::size_t& next = l == &fewer ? nextA : nextB;
             if (next > 0 && step == kChanges[next - 1].step + kVisit) {
@@ -222,10 +231,8 @@ TEST(RestingWalks, AWorldWalkingWhatMovesReadsAsOneWalkingEveryBody) {
             }
         }
         if (nextA < kChanges.size() && kChanges[nextA].step == step) {
-            // Both cars rest, the one changed and its neighbour (and the doomed one while it lasts).
-            const std::size_t parkedCars = step > 1100 ? 2 : 3;
-            EXPECT_EQ(fewer.world.RestingCount(), step == kFindsItAwake ? parkedCars - 1 : parkedCars)
-                << "before: " << kChanges[nextA].what;
+            // The one changed and its neighbour rest (and the doomed one while it lasts).
+            EXPECT_EQ(fewer.world.RestingCount(), RestingBefore(step)) << "before: " << kChanges[nextA].what;
         }
         ApplyDue(kChanges, nextA, step, fewer);
         ApplyDue(kChanges, nextB, step, every);
