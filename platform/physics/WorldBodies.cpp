@@ -159,6 +159,12 @@ void RejoinStageLists(WorldState& s, BodyRecord& b) {
     });
 }
 
+void KeepResting(WorldState& s, BodyRecord& b) {
+    if (!b.restEntriesOut) KeepBroadphaseEntries(s, b);
+    b.inactiveAtStepStart = false;
+    b.poseStill = true;
+}
+
 bool PreStep(WorldState& s, BodyRecord& b, float dt) {
     btRigidBody& r = *b.rigid;
     if (b.resting) {
@@ -168,9 +174,7 @@ bool PreStep(WorldState& s, BodyRecord& b, float dt) {
         if (!b.hasMovePosition && !b.hasMoveRotation && r.getActivationState() == ISLAND_SLEEPING &&
             SameBits(b.restDt, dt) && b.restEpoch == s.geometryEpoch && b.restMaterialEpoch == s.materialEpoch &&
             SameStored(r.getWorldTransform(), b.restWorld) && SameStored(r.getInterpolationWorldTransform(), b.restWorld)) {
-            if (!b.restEntriesOut) KeepBroadphaseEntries(s, b);
-            b.inactiveAtStepStart = false;
-            b.poseStill = true;
+            KeepResting(s, b);
             return false;
         }
         WakeResting(s, b);
@@ -298,6 +302,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& d) {
     }
     const BodyId id = b.id;
     s.bodies.Add(std::move(rec));
+    ++s.bodySetRevision;
+    if (b.rigid) s.awakeWalk.push_back(&b);  // the newest id: body order holds
     return id;
 }
 
@@ -306,6 +312,8 @@ void PhysicsWorld::DestroyBody(BodyId body) {
     BodyRecord* b = s.Body(body);
     if (!b) return;
     WakeResting(s, *b);
+    ForgetWalks(s, *b);
+    ++s.bodySetRevision;
     ++s.geometryEpoch;
     if (b->rigid) {
         WakeNeighbours(s, b->rigid.get());
