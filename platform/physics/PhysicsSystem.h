@@ -7,6 +7,8 @@
 // order enter, stay, exit. Callbacks reach every component of the collider's object and of its body's
 // object that implements them, enabled or not. An exception out of a callback is logged with the
 // receiving object's path; the next receiver and the next contact still get theirs.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -19,6 +21,7 @@ namespace engine {
 
 class Collider;
 class Rigidbody;
+class Transform;
 class WheelCollider;
 
 class PhysicsSystem final : public EngineSystem {
@@ -83,10 +86,35 @@ private:
     // What can have moved since the last pass began: nothing; only what lies below a body the write-back
     // placed (so a collider or wheel whose body's Transform kept its version has not moved); anything.
     enum class SceneSince { Unchanged, OnlyWriteBack, Written };
-    static bool ColliderSettled(Collider* c, SceneSince since);
+    // What the per-step check of a collider reads besides its fields, one per collider in the list's order.
+    // Set by a check that left the world as the fields say, with the bits of every field it read, and the
+    // body's Transform (null when static) with its version when the collider was last found settled: while
+    // that stays and only the write-back has written the scene, the collider (below it) has not moved.
+    struct alignas(64) ColliderPoll {
+        const std::byte* shape = nullptr;  // the collider's shape fields
+        const Transform* bodyTransform = nullptr;
+        std::uint64_t bodyVersion = 0;
+        std::uint32_t friction = 0, bounciness = 0;
+        bool settled = false, trigger = false;
+        std::array<std::byte, 24> copy{};  // of the shape fields
+    };
+    static bool ColliderSettled(Collider* c, ColliderPoll& poll, SceneSince since);
+    void Unsettle(Collider* c);
+    // What the per-step check of a wheel reads besides its public fields, one per wheel in the wheel list's
+    // order, so that the walk streams through them. Set by a pass that left the world's wheel as the fields
+    // say with none a NaN (which never compares equal, so it is handed over every step): while the fields
+    // keep these bits and the Transform versions and the layer stay, a pass has nothing to do.
+    struct alignas(64) WheelPoll {
+        const std::byte* fields = nullptr;  // the wheel's public fields
+        const Transform* bodyTransform = nullptr;
+        std::uint64_t bodyVersion = 0;
+        bool handed = false;
+        std::array<std::byte, 96> copy{};
+    };
     // An unchanged wheel (the same field bits, Transform versions and layer as last handed over) costs one
     // compare of its fields; with the scene unchanged since the last pass, nothing else.
-    static bool WheelSettled(const WheelCollider* w, SceneSince since);
+    static bool WheelSettled(const WheelCollider* w, const WheelPoll& poll, SceneSince since);
+    void Unhand(WheelCollider* w);
     void SyncWheel(WheelCollider* w);
     void WriteBack();
     void WriteBackPoses();
@@ -99,7 +127,9 @@ private:
     // the world's (0: none yet, or since the body moved in the list).
     std::vector<std::uint64_t> leftVersions_;
     std::vector<Collider*> colliders_;
+    std::vector<ColliderPoll> colliderPolls_;  // in the same order
     std::vector<WheelCollider*> wheels_;
+    std::vector<WheelPoll> wheelPolls_;  // in the same order
     // Components by handle value (null where none): handles are small, dense and never reused.
     std::vector<Rigidbody*> bodyById_;
     std::vector<Collider*> colliderById_;
