@@ -267,8 +267,9 @@ void PhysicsSystem::AddRigidbody(Rigidbody* rb) {
     rb->syncedPosition_ = d.position;
     rb->syncedRotation_ = d.rotation;
     rb->syncedVersion_ = VersionOf(t, d.position, d.rotation);
-    rb->settled_ = false;
     AddSlot(bodies_, rb);
+    bodyPolls_.resize(bodies_.size());
+    bodyPolls_[rb->slot_] = BodyPoll{t, false, {}};
     bodyIds_.resize(bodies_.size());
     bodyIds_[rb->slot_] = rb->id_;
     leftVersions_.resize(bodies_.size());
@@ -299,8 +300,10 @@ void PhysicsSystem::RemoveRigidbody(Rigidbody* rb) {
     const std::size_t gap = rb->slot_;
     RemoveSlot(bodies_, rb);
     // The handles follow the list: the body moved into the gap, if any, brings its own.
-    if (gap < bodies_.size()) bodyIds_[gap] = bodies_[gap]->id_, leftVersions_[gap] = 0;
+    if (gap < bodies_.size())
+        bodyIds_[gap] = bodies_[gap]->id_, leftVersions_[gap] = 0, bodyPolls_[gap] = bodyPolls_.back();
     bodyIds_.resize(bodies_.size());
+    bodyPolls_.resize(bodies_.size());
     leftVersions_.resize(bodies_.size());
     for (Collider* c : orphans) {
         Map(colliderById_, c->id_, static_cast<Collider*>(nullptr));
@@ -335,15 +338,18 @@ std::size_t PlainFieldBytes(const Rigidbody* rb) {
 }
 }  // namespace
 
-bool PhysicsSystem::BodySettled(const Rigidbody* rb, bool sceneUnchanged) {
-    if (!rb->settled_ || !SameBytes(PlainFields(rb), rb->settledFields_.data(), PlainFieldBytes(rb))) return false;
-    const GameObject* go = rb->gameObject();
-    return sceneUnchanged ||
-           (go->transform()->changeVersion() == rb->syncedVersion_ && go->layer() == rb->appliedLayer_);
+bool PhysicsSystem::BodySettled(const Rigidbody* rb, const BodyPoll& poll, SceneSince since) {
+    if (!poll.settled || !SameBytes(PlainFields(rb), poll.copy.data(), PlainFieldBytes(rb))) return false;
+    if (since == SceneSince::Unchanged) return true;
+    if (poll.transform->changeVersion() != rb->syncedVersion_) return false;
+    // A layer set is a scene write: with only the write-back's since the last pass, the layer is the one
+    // that pass found.
+    return since == SceneSince::OnlyWriteBack || rb->gameObject()->layer() == rb->appliedLayer_;
 }
 
 void PhysicsSystem::SyncBody(Rigidbody* rb) {
-    rb->settled_ = false;
+    BodyPoll& poll = bodyPolls_[rb->slot_];
+    poll.settled = false;
     const BodyId id = rb->id_;
     if (rb->mass != rb->appliedMass_) world_.SetMass(id, rb->appliedMass_ = rb->mass);
     if (rb->drag != rb->appliedDrag_) world_.SetDrag(id, rb->appliedDrag_ = rb->drag);
@@ -375,9 +381,9 @@ void PhysicsSystem::SyncBody(Rigidbody* rb) {
     const bool same = rb->mass == rb->appliedMass_ && rb->drag == rb->appliedDrag_ &&
                       rb->angularDrag == rb->appliedAngularDrag_ && rb->maxAngularVelocity == rb->appliedMaxAngular_;
     const std::size_t bytes = PlainFieldBytes(rb);
-    if (!same || rb->syncedVersion_ == 0 || bytes > rb->settledFields_.size()) return;
-    rb->settled_ = true;
-    std::memcpy(rb->settledFields_.data(), PlainFields(rb), bytes);
+    if (!same || rb->syncedVersion_ == 0 || bytes > poll.copy.size()) return;
+    poll.settled = true;
+    std::memcpy(poll.copy.data(), PlainFields(rb), bytes);
 }
 
 void PhysicsSystem::WriteBack() {
@@ -720,15 +726,23 @@ void PhysicsSystem::SyncToWorld() {
     const std::uint64_t writes = SceneWrites::Count();
     const bool sceneUnchanged = writes == sceneWritesSynced_;
     // Or only the last write-back wrote it since: then whatever moved lies below a body it placed.
-    const SceneSince since = sceneUnchanged ? SceneSince::Unchanged
-                             : skipUnchanged_ && writeBackClean_ && writes == writesAfterWriteBack_
-                                 ? SceneSince::OnlyWriteBack
-                                 : SceneSince::Written;
+    // Without the skips, everything is looked at, as it would be after any write.
+    const SceneSince since = !skipUnchanged_ ? SceneSince::Written
+                             : sceneUnchanged ? SceneSince::Unchanged
+                             : writeBackClean_ && writes == writesAfterWriteBack_ ? SceneSince::OnlyWriteBack
+                                                                                  : SceneSince::Written;
     // A component's fields are mostly the first thing a pass reads of it, scattered on the heap: asked for a
     // few ahead, they arrive while the walk compares the ones before.
     constexpr std::size_t kAhead = 4;
-    for (Rigidbody* rb : bodies_)
-        if (!BodySettled(rb, sceneUnchanged)) SyncBody(rb);
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + kAhead < bodies_.size()) {
+            __builtin_prefetch(&bodies_[i + kAhead]->mass);
+            // Where a Transform keeps its change version (its first field): a hint, whatever the layout.
+            __builtin_prefetch(reinterpret_cast<const std::byte*>(bodyPolls_[i + kAhead].transform) +
+                               sizeof(Component));
+        }
+        if (!BodySettled(bodies_[i], bodyPolls_[i], since)) SyncBody(bodies_[i]);
+    }
     // By index: a rebuild may not reorder, but stay safe if a list grows.
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         if (i + kAhead < colliders_.size()) {

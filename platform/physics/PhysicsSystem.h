@@ -41,8 +41,8 @@ public:
     void FixedStep(float dt) override;
     // On at first: a wheel whose fields, Transforms and layer are as last handed to the world is not handed
     // them again, and after a step whose write-back was the only scene write, a collider or wheel whose body
-    // did not move is not looked at beyond its fields. Off does both every step, with the same results (for
-    // comparisons).
+    // did not move is not looked at beyond its fields, nor a body's layer. Off hands every wheel over and
+    // looks at every Transform and layer every step, with the same results (for comparisons).
     void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
 
     // Lookups from backend handles; null for unknown or stale ones.
@@ -78,14 +78,22 @@ private:
     void AttachWheel(WheelCollider* w);
     void DropWheel(WheelCollider* w);
     void SyncBody(Rigidbody* rb);
-    // Nothing the body's check reads has changed since a check left nothing to hand over. With the scene
-    // unchanged since the last pass, its Transform and layer need no look.
-    static bool BodySettled(const Rigidbody* rb, bool sceneUnchanged);
-    void SyncCollider(Collider* c);
-    // The same for a collider; one moved only by its body's write-back since takes that version as seen.
     // What can have moved since the last pass began: nothing; only what lies below a body the write-back
     // placed (so a collider or wheel whose body's Transform kept its version has not moved); anything.
     enum class SceneSince { Unchanged, OnlyWriteBack, Written };
+    // What the per-step check of a body reads besides the body, one per body in the list's order: set by a
+    // check that left the world as the fields say, with the bits of the plain fields. While they, the layer
+    // and the Transform's version stay, the next check would find nothing to do.
+    struct BodyPoll {
+        const Transform* transform = nullptr;  // the body's own
+        bool settled = false;
+        std::array<std::byte, 28> copy{};
+    };
+    // Nothing the body's check reads has changed since a check left nothing to hand over. With the scene
+    // unchanged since the last pass, its Transform and layer need no look; with only the write-back since,
+    // its layer needs none.
+    static bool BodySettled(const Rigidbody* rb, const BodyPoll& poll, SceneSince since);
+    void SyncCollider(Collider* c);
     // What the per-step check of a collider reads besides its fields, one per collider in the list's order.
     // Set by a check that left the world as the fields say, with the bits of every field it read, and the
     // body's Transform (null when static) with its version when the collider was last found settled: while
@@ -98,6 +106,7 @@ private:
         bool settled = false, trigger = false;
         std::array<std::byte, 24> copy{};  // of the shape fields
     };
+    // The same for a collider; one moved only by its body's write-back since takes that version as seen.
     static bool ColliderSettled(Collider* c, ColliderPoll& poll, SceneSince since);
     void Unsettle(Collider* c);
     // What the per-step check of a wheel reads besides its public fields, one per wheel in the wheel list's
@@ -126,6 +135,7 @@ private:
     // In the same order: the Transform version the last write-back left each body's synced pose at, equal to
     // the world's (0: none yet, or since the body moved in the list).
     std::vector<std::uint64_t> leftVersions_;
+    std::vector<BodyPoll> bodyPolls_;
     std::vector<Collider*> colliders_;
     std::vector<ColliderPoll> colliderPolls_;  // in the same order
     std::vector<WheelCollider*> wheels_;
