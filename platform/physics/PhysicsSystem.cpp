@@ -269,7 +269,8 @@ void PhysicsSystem::AddRigidbody(Rigidbody* rb) {
     rb->syncedVersion_ = VersionOf(t, d.position, d.rotation);
     AddSlot(bodies_, rb);
     bodyPolls_.resize(bodies_.size());
-    bodyPolls_[rb->slot_] = BodyPoll{t, false, {}};
+    bodyPolls_[rb->slot_] = BodyPoll{};
+    bodyPolls_[rb->slot_].transform = t;
     bodyIds_.resize(bodies_.size());
     bodyIds_[rb->slot_] = rb->id_;
     leftVersions_.resize(bodies_.size());
@@ -724,6 +725,7 @@ void PhysicsSystem::SyncToWorld() {
     // began; with no scene write since, they still are, and only the fields need a look. The count is kept
     // from the start, so a write made during a pass makes the next one look everywhere.
     const std::uint64_t writes = SceneWrites::Count();
+    ++passes_;
     const bool sceneUnchanged = writes == sceneWritesSynced_;
     // Or only the last write-back wrote it since: then whatever moved lies below a body it placed.
     // Without the skips, everything is looked at, as it would be after any write.
@@ -741,7 +743,9 @@ void PhysicsSystem::SyncToWorld() {
             __builtin_prefetch(reinterpret_cast<const std::byte*>(bodyPolls_[i + kAhead].transform) +
                                sizeof(Component));
         }
-        if (!BodySettled(bodies_[i], bodyPolls_[i], since)) SyncBody(bodies_[i]);
+        if (BodySettled(bodies_[i], bodyPolls_[i], since)) continue;
+        bodyPolls_[i].changedPass = passes_;
+        SyncBody(bodies_[i]);
     }
     // By index: a rebuild may not reorder, but stay safe if a list grows.
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
@@ -749,14 +753,30 @@ void PhysicsSystem::SyncToWorld() {
             __builtin_prefetch(&colliders_[i + kAhead]->isTrigger);
             __builtin_prefetch(colliderPolls_[i + kAhead].shape);
         }
-        if (!ColliderSettled(colliders_[i], colliderPolls_[i], since)) SyncCollider(colliders_[i]);
+        if (ColliderSettled(colliders_[i], colliderPolls_[i], since)) continue;
+        colliderPolls_[i].changedPass = passes_;
+        SyncCollider(colliders_[i]);
     }
     for (std::size_t i = 0; i < wheels_.size(); ++i) {
         if (i + kAhead < wheelPolls_.size())
             Prefetch(wheelPolls_[i + kAhead].fields, WheelCollider::kFieldBytes);
-        if (!skipUnchanged_ || !WheelSettled(wheels_[i], wheelPolls_[i], since)) SyncWheel(wheels_[i]);
+        const bool settled = WheelSettled(wheels_[i], wheelPolls_[i], since);
+        if (!settled) wheelPolls_[i].changedPass = passes_;
+        if (!settled || !skipUnchanged_) SyncWheel(wheels_[i]);
     }
     sceneWritesSynced_ = writes;
+}
+
+bool PhysicsSystem::FoundChanged(const Rigidbody* rb) const {
+    return rb->slot_ < bodyPolls_.size() && bodyPolls_[rb->slot_].changedPass == passes_;
+}
+
+bool PhysicsSystem::FoundChanged(const Collider* c) const {
+    return c->slot_ < colliderPolls_.size() && colliderPolls_[c->slot_].changedPass == passes_;
+}
+
+bool PhysicsSystem::FoundChanged(const WheelCollider* w) const {
+    return w->slot_ < wheelPolls_.size() && wheelPolls_[w->slot_].changedPass == passes_;
 }
 
 void PhysicsSystem::FixedStep(float dt) {

@@ -56,6 +56,11 @@ public:
 
     // Pushes pending code changes (Transform moves, field writes) into the world; queries call it first.
     void SyncToWorld();
+    // Whether the last of those passes found the object changed since it was last handed over (with the
+    // skips off, what looking at everything found, though every wheel is handed over): for tests.
+    bool FoundChanged(const Rigidbody* rb) const;
+    bool FoundChanged(const Collider* c) const;
+    bool FoundChanged(const WheelCollider* w) const;
 
     // --- component hooks ---
     void AddRigidbody(Rigidbody* rb);
@@ -86,6 +91,7 @@ private:
     // and the Transform's version stay, the next check would find nothing to do.
     struct BodyPoll {
         const Transform* transform = nullptr;  // the body's own
+        std::uint32_t changedPass = 0;         // the last pass that found it changed
         bool settled = false;
         std::array<std::byte, 28> copy{};
     };
@@ -105,6 +111,7 @@ private:
         std::uint32_t friction = 0, bounciness = 0;
         bool settled = false, trigger = false;
         std::array<std::byte, 24> copy{};  // of the shape fields
+        std::uint32_t changedPass = 0;
     };
     // The same for a collider; one moved only by its body's write-back since takes that version as seen.
     static bool ColliderSettled(Collider* c, ColliderPoll& poll, SceneSince since);
@@ -119,6 +126,7 @@ private:
         std::uint64_t bodyVersion = 0;
         bool handed = false;
         std::array<std::byte, 96> copy{};
+        std::uint32_t changedPass = 0;
     };
     // An unchanged wheel (the same field bits, Transform versions and layer as last handed over) costs one
     // compare of its fields; with the scene unchanged since the last pass, nothing else.
@@ -146,6 +154,7 @@ private:
     ColliderDesc shapeCheck_;           // reused by every collider's per-step shape check
     bool skipUnchanged_ = true;
     std::uint64_t sceneWritesSynced_ = 0;  // SceneWrites::Count() when the last pass into the world began
+    std::uint32_t passes_ = 0;             // passes into the world so far (wrapping)
     // Whether nothing but the step wrote the scene between that pass's start and the last write-back, and
     // the count just after it.
     bool writeBackClean_ = false;
