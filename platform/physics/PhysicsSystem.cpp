@@ -80,19 +80,20 @@ bool SameBytes(const std::byte* a, const std::byte* b, std::size_t n) {
     return true;
 }
 
-// Bit for bit, a block of whole words known at compile time: no early exit, so the compiler can take it a
-// vector at a time.
+// Bit for bit, a block of 16-byte words known at compile time: no early exit, so that it is taken a vector
+// at a time (the compiler's generic vectors: SSE2 or NEON, both always there on our targets).
 template <std::size_t N>
 bool SameBlock(const std::byte* a, const std::byte* b) {
-    static_assert(N % 8 == 0);
-    std::uint64_t diff = 0;
-    for (std::size_t i = 0; i < N; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
+    static_assert(N % 16 == 0);
+    using Word = std::uint64_t __attribute__((vector_size(16)));
+    Word diff = {0, 0};
+    for (std::size_t i = 0; i < N; i += 16) {
+        Word x, y;
+        std::memcpy(&x, a + i, 16);
+        std::memcpy(&y, b + i, 16);
         diff |= x ^ y;
     }
-    return diff == 0;
+    return (diff[0] | diff[1]) == 0;
 }
 
 // Asks for the cache lines of a block the next checks will read.
@@ -514,6 +515,11 @@ bool PhysicsSystem::ColliderSettled(Collider* c, ColliderPoll& poll, SceneSince 
     if (since == SceneSince::Unchanged) return true;
     const Transform* bt = poll.bodyTransform;
     if (since == SceneSince::OnlyWriteBack && (!bt || bt->changeVersion() == poll.bodyVersion)) return true;
+    return ColliderStayed(c, poll);
+}
+
+bool PhysicsSystem::ColliderStayed(Collider* c, ColliderPoll& poll) {
+    const Transform* bt = poll.bodyTransform;
     const Rigidbody* rb = c->body_;
     const GameObject* go = c->gameObject();
     if (go->layer() != c->settledLayer_) return false;

@@ -115,6 +115,8 @@ private:
     };
     // The same for a collider; one moved only by its body's write-back since takes that version as seen.
     static bool ColliderSettled(Collider* c, ColliderPoll& poll, SceneSince since);
+    // Its Transform and layer, once the fields are found as they were: the rarer part, kept out of the walk.
+    [[gnu::noinline]] static bool ColliderStayed(Collider* c, ColliderPoll& poll);
     void Unsettle(Collider* c);
     // What the per-step check of a wheel reads besides its public fields, one per wheel in the wheel list's
     // order, so that the walk streams through them. Set by a pass that left the world's wheel as the fields
@@ -123,10 +125,10 @@ private:
     struct alignas(64) WheelPoll {
         const std::byte* fields = nullptr;  // the wheel's public fields
         const Transform* bodyTransform = nullptr;
+        alignas(16) std::array<std::byte, 96> copy{};
         std::uint64_t bodyVersion = 0;
-        bool handed = false;
-        std::array<std::byte, 96> copy{};
         std::uint32_t changedPass = 0;
+        bool handed = false;
     };
     // An unchanged wheel (the same field bits, Transform versions and layer as last handed over) costs one
     // compare of its fields; with the scene unchanged since the last pass, nothing else.
