@@ -340,7 +340,7 @@ std::size_t PlainFieldBytes(const Rigidbody* rb) {
 }
 }  // namespace
 
-bool PhysicsSystem::BodySettled(const Rigidbody* rb, const BodyPoll& poll, SceneSince since) {
+inline bool PhysicsSystem::BodySettled(const Rigidbody* rb, const BodyPoll& poll, SceneSince since) {
     if (!poll.settled || !SameBytes(PlainFields(rb), poll.copy.data(), PlainFieldBytes(rb))) return false;
     if (since == SceneSince::Unchanged) return true;
     if (poll.transform->changeVersion() != rb->syncedVersion_) return false;
@@ -507,7 +507,7 @@ void PhysicsSystem::BuildCollider(Collider* c) {
     c->seenVersion_ = version;
 }
 
-bool PhysicsSystem::ColliderSettled(Collider* c, ColliderPoll& poll, SceneSince since) {
+inline bool PhysicsSystem::ColliderSettled(Collider* c, ColliderPoll& poll, SceneSince since) {
     static_assert(sizeof(poll.copy) == Collider::kMaxShapeBytes);
     if (!poll.settled || c->isTrigger != poll.trigger || Bits(c->friction) != poll.friction ||
         Bits(c->bounciness) != poll.bounciness || !SameBytes(poll.shape, poll.copy.data(), c->shapeBytes_))
@@ -741,7 +741,7 @@ void PhysicsSystem::SyncToWorld() {
                                                                                   : SceneSince::Written;
     // A component's fields are mostly the first thing a pass reads of it, scattered on the heap: asked for a
     // few ahead, they arrive while the walk compares the ones before.
-    constexpr std::size_t kAhead = 4;
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         if (i + kAhead < bodies_.size()) {
             __builtin_prefetch(&bodies_[i + kAhead]->mass);

@@ -98,7 +98,8 @@ private:
     // Nothing the body's check reads has changed since a check left nothing to hand over. With the scene
     // unchanged since the last pass, its Transform and layer need no look; with only the write-back since,
     // its layer needs none.
-    static bool BodySettled(const Rigidbody* rb, const BodyPoll& poll, SceneSince since);
+    [[gnu::always_inline]] static bool BodySettled(const Rigidbody* rb, const BodyPoll& poll,
+                                                   SceneSince since);
     void SyncCollider(Collider* c);
     // What the per-step check of a collider reads besides its fields, one per collider in the list's order.
     // Set by a check that left the world as the fields say, with the bits of every field it read, and the
@@ -114,7 +115,7 @@ private:
         std::uint32_t changedPass = 0;
     };
     // The same for a collider; one moved only by its body's write-back since takes that version as seen.
-    static bool ColliderSettled(Collider* c, ColliderPoll& poll, SceneSince since);
+    [[gnu::always_inline]] static bool ColliderSettled(Collider* c, ColliderPoll& poll, SceneSince since);
     // Its Transform and layer, once the fields are found as they were: the rarer part, kept out of the walk.
     [[gnu::noinline]] static bool ColliderStayed(Collider* c, ColliderPoll& poll);
     void Unsettle(Collider* c);
