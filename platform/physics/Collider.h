@@ -22,9 +22,7 @@ class PhysicsSystem;
 class Collider : public Component {
     ENGINE_COMPONENT(Collider)
 public:
-    bool isTrigger = false;
-    float friction = 0.6f;    // averaged with the other collider's
-    float bounciness = 0.0f;  // likewise
+    // (The fields, isTrigger, friction and bounciness, are declared last: see there.)
 
     // World-space box around the collider; empty (zero) while it is not in the world.
     Bounds bounds() const;
@@ -72,6 +70,13 @@ private:
     Vector3 builtScale_{1, 1, 1};
     Vector3 lastPosition_;
     Quaternion lastRotation_;
+
+public:
+    // Last, on a cache line of their own, which a derived collider's shape fields (placed right after them)
+    // share: the per-step check reads one line of the component.
+    alignas(64) bool isTrigger = false;
+    float friction = 0.6f;    // averaged with the other collider's
+    float bounciness = 0.0f;  // likewise
 };
 
 }  // namespace engine
