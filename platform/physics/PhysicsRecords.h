@@ -128,6 +128,7 @@ struct BodyRecord {
     // pose, velocities and every manifold of its objects as the step before had: another step would find them
     // so again. restDt, restEpoch and restMaterialEpoch are what that step saw.
     bool resting = false;
+    bool restEntriesOut = false;  // resting, with its broadphase entries out of Bullet's stage lists
     bool poseStill = false;  // this step began with the pose its kinematic velocities were last taken from
     bool restCandidate = false;
     bool restWheelsChecked = false;  // its wheels were found settled at its resting pose and velocities
@@ -154,6 +155,13 @@ struct BodyRecord {
         const btCollisionObject* body1;
         int points;
     };
+    // Walk bookkeeping (see WorldState::restWalk): in restWalk rather than awakeWalk; queued in restFlips;
+    // marked for, or visited by, the coming or current step's walks; its awakeAfterStep entry kept.
+    bool listedResting = false;
+    bool restFlipQueued = false;
+    bool restMarked = false;
+    bool restVisit = false;
+    bool restHeld = false;
     bool restShotValid = false;
     std::uint32_t restFailures = 0;   // tries in a row that found it changed or touched by a dynamic body
     std::uint64_t restRetryStep = 0;  // the step count from which it is a candidate again

@@ -398,9 +398,12 @@ void PhysicsSystem::WriteBackPoses() {
     if (world_.AwakeAfterStepCount() == 0) return;  // a world at rest: nothing moved
     Vector3 p;
     Quaternion q;
-    for (std::size_t i = 0; i < bodyIds_.size(); ++i) {
+    // Whether every body that gave a pose was left as a later Unchanged would skip it: a root whose Transform
+    // still stands at the version it synced and this pass left.
+    bool leftClean = true;
+    auto visit = [&](std::size_t i) {
         const PhysicsWorld::StepPose got = world_.TakeStepPose(bodyIds_[i], p, q);
-        if (got == PhysicsWorld::StepPose::Asleep) continue;  // neither side has moved
+        if (got == PhysicsWorld::StepPose::Asleep) return;  // neither side has moved
         Rigidbody* rb = bodies_[i];
         Transform* t = rb->transform();
         // A root left as it was last read or written, handed back the very same pose (a parked kinematic
@@ -408,10 +411,10 @@ void PhysicsSystem::WriteBackPoses() {
         // The world's Unchanged says the pose is the one the last write-back was handed; the Transform still
         // at the version that write-back left it at says nothing has read or written it since.
         if (!t->parent() && t->changeVersion() == rb->syncedVersion_) {
-            if (got == PhysicsWorld::StepPose::Unchanged && leftVersions_[i] == rb->syncedVersion_) continue;
+            if (got == PhysicsWorld::StepPose::Unchanged && leftVersions_[i] == rb->syncedVersion_) return;
             if (SameBits(p, rb->syncedPosition_) && SameBits(q, rb->syncedRotation_)) {
                 leftVersions_[i] = rb->syncedVersion_;
-                continue;
+                return;
             }
         }
         const std::uint64_t before = t->changeVersion();
@@ -427,7 +430,30 @@ void PhysicsSystem::WriteBackPoses() {
         }
         rb->syncedVersion_ = VersionOf(t, rb->syncedPosition_, rb->syncedRotation_);
         leftVersions_[i] = rb->syncedVersion_;
+        leftClean = leftClean && !t->parent() && t->changeVersion() == rb->syncedVersion_;
+    };
+    // A body the world does not name gives Asleep, or Unchanged as it has since the pass that last visited
+    // it. With the same bodies and nothing written to the scene since the last pass, and that pass (and the
+    // ones before it, by the same rule) leaving every body clean, such a body would be skipped again. Worth
+    // it while the named ones are few: sorting them costs more than asking every body when most are named.
+    const std::span<const std::uint32_t> named = world_.StepPoseCandidates();
+    const bool candidatesOnly =
+        writeBackLeftClean_ && !world_.WalksEveryBody() && named.size() * 2 <= bodyIds_.size() &&
+        SceneWrites::Count() == writesAfterWriteBack_ && world_.BodySetRevision() == writeBackBodySet_;
+    if (candidatesOnly) {
+        writeBackSlots_.clear();
+        for (const std::uint32_t id : named)
+            if (const Rigidbody* rb = RigidbodyOf(BodyId{id}); rb && rb->slot_ < bodies_.size())
+                writeBackSlots_.push_back(rb->slot_);
+        std::sort(writeBackSlots_.begin(), writeBackSlots_.end());  // body-list order
+        writeBackSlots_.erase(std::unique(writeBackSlots_.begin(), writeBackSlots_.end()),
+                              writeBackSlots_.end());
+        for (const std::size_t i : writeBackSlots_) visit(i);
+    } else {
+        for (std::size_t i = 0; i < bodyIds_.size(); ++i) visit(i);
     }
+    writeBackLeftClean_ = leftClean;
+    writeBackBodySet_ = world_.BodySetRevision();
 }
 
 // ---------------------------------------------------------------- colliders

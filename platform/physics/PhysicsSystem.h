@@ -162,6 +162,11 @@ private:
     // the count just after it.
     bool writeBackClean_ = false;
     std::uint64_t writesAfterWriteBack_ = 0;
+    // The last write-back left every body it was handed a pose for clean (see WriteBackPoses), with the
+    // world's body set at this revision; the slots it visits, in order (scratch).
+    bool writeBackLeftClean_ = false;
+    std::uint64_t writeBackBodySet_ = 0;
+    std::vector<std::size_t> writeBackSlots_;
     std::vector<ContactEvent> events_;  // copies: callbacks may change the world
     std::vector<ContactPoint> contacts_;
 };

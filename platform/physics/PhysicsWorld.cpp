@@ -90,6 +90,19 @@ void RefreshAllPairs(WorldState& s) {
 
 namespace {
 
+bool ById(const BodyRecord* a, const BodyRecord* b) { return a->id.value < b->id.value; }
+
+void Unlist(std::vector<BodyRecord*>& list, BodyRecord* b) {
+    const auto it = std::lower_bound(list.begin(), list.end(), b, ById);
+    if (it != list.end() && *it == b) list.erase(it);
+}
+
+void QueueFlip(WorldState& s, BodyRecord& b) {
+    if (b.restFlipQueued) return;
+    b.restFlipQueued = true;
+    s.restFlips.push_back(&b);
+}
+
 void SetRestState(BodyRecord& b, int state) {
     if (b.rigid && !b.IsDynamic()) b.rigid->forceActivationState(state);
     for (ColliderRecord* c : b.colliders)
@@ -111,8 +124,11 @@ void Rest(WorldState& s, BodyRecord& b, float dt) {
         s.awakeAfterStep[b.id.value] = kAwake;  // a new rest pose: read it afresh
     b.restEpoch = s.geometryEpoch;
     b.restMaterialEpoch = s.materialEpoch;
+    LeaveStageLists(s, b);
     SetRestState(b, ISLAND_SLEEPING);
     s.resting.push_back(&b);
+    QueueFlip(s, b);
+    s.MarkResting(&b);  // its first resting step is looked at whole
 }
 
 // The manifolds naming any object of a candidate, as heads and points.
@@ -181,6 +197,7 @@ btBroadphasePair* RestWatch::addOverlappingPair(btBroadphaseProxy* a, btBroadpha
 void WakeResting(WorldState& s, BodyRecord& b) {
     if (!b.resting) return;
     b.resting = false;
+    RejoinStageLists(s, b);
     b.restPoseRead = false;
     // Woken after the step's end (as it settles): whatever reads this step's poses reads it afresh.
     if (b.id.value < s.awakeAfterStep.size() && s.awakeAfterStep[b.id.value] == kAwakeUnchanged)
@@ -189,6 +206,34 @@ void WakeResting(WorldState& s, BodyRecord& b) {
     const auto it = std::find(s.resting.begin(), s.resting.end(), &b);
     *it = s.resting.back();
     s.resting.pop_back();
+    QueueFlip(s, b);
+    // Its kept entry joins those the next step clears, as every awake body's is.
+    if (b.restHeld) {
+        b.restHeld = false;
+        --s.restHeldCount;
+        s.awakeIds.push_back(b.id.value);
+    }
+}
+
+void SyncWalks(WorldState& s) {
+    for (BodyRecord* b : s.restFlips) {
+        b->restFlipQueued = false;
+        if (b->resting == b->listedResting) continue;
+        Unlist(b->listedResting ? s.restWalk : s.awakeWalk, b);
+        std::vector<BodyRecord*>& to = b->resting ? s.restWalk : s.awakeWalk;
+        to.insert(std::upper_bound(to.begin(), to.end(), b, ById), b);
+        b->listedResting = b->resting;
+        s.restRaysStale = true;
+    }
+    s.restFlips.clear();
+}
+
+void ForgetWalks(WorldState& s, BodyRecord& b) {
+    SyncWalks(s);
+    Unlist(b.listedResting ? s.restWalk : s.awakeWalk, &b);
+    s.restRaysStale = true;
+    std::erase(s.restMarked, &b);
+    std::erase(s.restVisits, &b);
 }
 
 void WakeAllResting(WorldState& s) {
@@ -281,40 +326,97 @@ bool PhysicsWorld::GetLayerCollision(int a, int b) const { return s_->filter.lay
 void PhysicsWorld::SetQueriesHitTriggers(bool hit) { s_->queriesHitTriggers = hit; }
 bool PhysicsWorld::QueriesHitTriggers() const { return s_->queriesHitTriggers; }
 
+namespace {
+
+// The resting bodies this step's walks visit as they always did: every one when what they were all last
+// checked against (the step length, the epochs, gravity, the wheel skip) has changed since, else those
+// marked. A resting body's own state changes only through a call that reaches it by its handle, or by waking.
+void ChooseRestVisits(WorldState& s, float dt) {
+    for (BodyRecord* b : s.restVisits) b->restVisit = false;
+    s.restVisits.clear();
+    const bool all = s.walkEveryBody || !s.restSeenValid || !SameBits(dt, s.restSeenDt) ||
+                     s.geometryEpoch != s.restSeenEpoch || s.materialEpoch != s.restSeenMaterialEpoch ||
+                     s.gravityRevision != s.restSeenGravity || s.skipSettledWheels != s.restSeenSkipWheels;
+    auto visit = [&](BodyRecord* b) {
+        if (!b->resting || b->restVisit) return;
+        b->restVisit = true;
+        s.restVisits.push_back(b);
+        // Visited, its entry is set afresh at the step's end like an awake body's.
+        if (b->restHeld) {
+            b->restHeld = false;
+            --s.restHeldCount;
+            s.awakeIds.push_back(b->id.value);
+        }
+    };
+    for (BodyRecord* b : s.restMarked) b->restMarked = false;
+    if (all) {
+        for (BodyRecord* b : s.restWalk) visit(b);
+    } else {
+        for (BodyRecord* b : s.restMarked) visit(b);
+        std::sort(s.restVisits.begin(), s.restVisits.end(), ById);
+    }
+    s.restMarked.clear();
+    s.restSeenValid = true;
+    s.restSeenDt = dt;
+    s.restSeenEpoch = s.geometryEpoch;
+    s.restSeenMaterialEpoch = s.materialEpoch;
+    s.restSeenGravity = s.gravityRevision;
+    s.restSeenSkipWheels = s.skipSettledWheels;
+}
+
+// Clears the entries of the bodies the last step left awake, but keeps those of resting bodies this step
+// does not visit: the kAwakeUnchanged it would set again.
+void ClearAwakeAfterStep(WorldState& s) {
+    if (s.resting.empty()) {  // none to keep
+        for (std::uint32_t id : s.awakeIds) s.awakeAfterStep[id] = 0;
+        s.awakeIds.clear();
+        return;
+    }
+    for (std::uint32_t id : s.awakeIds) {
+        BodyRecord* b = s.bodies.Find(BodyId{id});
+        if (b && b->resting && !b->restVisit && !b->restHeld) {
+            b->restHeld = true;
+            ++s.restHeldCount;
+            continue;
+        }
+        s.awakeAfterStep[id] = 0;
+    }
+    s.awakeIds.clear();
+}
+
+}  // namespace
+
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f)) return;
     WorldState& s = *s_;
+    SyncWalks(s);
+    ChooseRestVisits(s, dt);
     std::size_t activeAtStart = 0;
     // At rest and untouched since: each body would only note again that it sleeps with a velocity of +0, as it
     // did when the rest began; a step leaves a sleeper's zero velocity as it is.
     bool restingStart = s.atRest && s.touches == s.restTouches;
     if (!restingStart) {
         restingStart = s.wheels.Empty();
-        s.bodies.ForEach([&](BodyRecord& b) {
-            if (!b.rigid) return;
-            const bool asleep = PreStep(s, b, dt);
+        // Every body, in body order: a resting one nothing reached only keeps its broadphase entries.
+        ForEachVisited(s.awakeWalk, s.restWalk, [&](BodyRecord& b) {
+            bool asleep = false;
+            if (b.resting && !b.restVisit)
+                KeepResting(s, b);
+            else
+                asleep = PreStep(s, b, dt);
             activeAtStart += !b.inactiveAtStepStart;
             restingStart = restingStart && asleep && IsPlusZero(b.preStepVelocity);
         });
     }
     StepWheels(s, dt);
     s.world.stepSimulation(dt, 0, dt);
-    for (std::uint32_t id : s.awakeIds) s.awakeAfterStep[id] = 0;
-    s.awakeIds.clear();
+    SyncWalks(s);
+    ClearAwakeAfterStep(s);
     s.awakeAfterStep.resize(s.bodies.NextId().value, 0);
-    s.bodies.ForEach([&](BodyRecord& b) {
-        if (!b.rigid) return;
-        // Resting: awake to every reader, and left where it is.
-        if (b.resting) {
-            // Read as it came to rest now, and so at the last step's end: a reader gets what it got then.
-            const bool read = RestPoseReads(b);
-            s.awakeAfterStep[b.id.value] = read && b.restPoseRead ? kAwakeUnchanged : kAwake;
-            b.restPoseRead = read;
-            s.awakeIds.push_back(b.id.value);
-            return;
-        }
+    for (BodyRecord* rb : s.awakeWalk) {
+        BodyRecord& b = *rb;
         // A sleeping body's velocities are zero: nothing to clamp, lock or move.
-        if (b.rigid->getActivationState() == ISLAND_SLEEPING) return;
+        if (b.rigid->getActivationState() == ISLAND_SLEEPING) continue;
         s.awakeAfterStep[b.id.value] = kAwake;
         s.awakeIds.push_back(b.id.value);
         ClampAngular(b);
@@ -329,10 +431,24 @@ void PhysicsWorld::Step(float dt) {
         else
             b.restShotValid = false;
         if (!b.poseStill) b.restFailures = 0;  // a body on the move starts afresh when it stops
-    });
-    s.tracker.Update(s.dispatcher, s.filter, activeAtStart == 0 && s.awakeIds.empty());
+    }
+    // Resting: awake to every reader, and left where it is. Only the visited ones can read otherwise than
+    // they did when the step before ended.
+    for (BodyRecord* rb : s.restVisits) {
+        BodyRecord& b = *rb;
+        if (!b.resting) continue;
+        // Read as it came to rest now, and so at the last step's end: a reader gets what it got then.
+        const bool read = RestPoseReads(b);
+        s.awakeAfterStep[b.id.value] = read && b.restPoseRead ? kAwakeUnchanged : kAwake;
+        b.restPoseRead = read;
+        s.awakeIds.push_back(b.id.value);
+        // Until it reads unchanged, the next step looks at it again.
+        if (s.awakeAfterStep[b.id.value] != kAwakeUnchanged) s.MarkResting(&b);
+    }
+    const std::size_t awake = s.awakeIds.size() + s.restHeldCount;
+    s.tracker.Update(s.dispatcher, s.filter, activeAtStart == 0 && awake == 0);
     SettleKinematic(s, dt);
-    s.atRest = restingStart && s.awakeIds.empty();
+    s.atRest = restingStart && s.awakeIds.size() + s.restHeldCount == 0;
     s.restTouches = s.touches;
     ++s.steps;
 }
@@ -347,7 +463,11 @@ void PhysicsWorld::SetRestKinematicBodies(bool rest) {
 bool PhysicsWorld::AwakeAfterStep(BodyId body) const {
     return body.value < s_->awakeAfterStep.size() && s_->awakeAfterStep[body.value];
 }
-std::size_t PhysicsWorld::AwakeAfterStepCount() const { return s_->awakeIds.size(); }
+std::size_t PhysicsWorld::AwakeAfterStepCount() const { return s_->awakeIds.size() + s_->restHeldCount; }
+std::span<const std::uint32_t> PhysicsWorld::StepPoseCandidates() const { return s_->awakeIds; }
+void PhysicsWorld::SetWalkEveryBody(bool every) { s_->walkEveryBody = every; }
+bool PhysicsWorld::WalksEveryBody() const { return s_->walkEveryBody; }
+std::uint64_t PhysicsWorld::BodySetRevision() const { return s_->bodySetRevision; }
 const std::vector<ContactEvent>& PhysicsWorld::Events() const { return s_->tracker.Events(); }
 const std::vector<ContactPoint>& PhysicsWorld::Contacts() const { return s_->tracker.Contacts(); }
 std::span<const ContactPoint> PhysicsWorld::ContactsOf(const ContactEvent& e) const {

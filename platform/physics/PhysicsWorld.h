@@ -9,6 +9,7 @@
 // the next Step; teleports (SetPosition/SetRotation) and velocity setters act at once. Contacts reported
 // after a Step are the ones found at that step's start (before its integration).
 #include <cstdint>
+#include <experimental/propagate_const>
 #include <memory>
 #include <span>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "physics/PhysicsTypes.h"
+
+struct btDbvtBroadphase;
 
 namespace engine {
 
@@ -51,6 +54,19 @@ public:
     void SetRestKinematicBodies(bool rest);
     // Kinematic bodies resting now.
     std::size_t RestingCount() const;
+    // Off at first: a resting body's broadphase entries leave Bullet's lists of moving entries, so that a
+    // step does nothing for them. On hands each its unchanged box every step, as Bullet would for an awake
+    // body, with the same results (for comparisons).
+    void SetRefreshRestingEntries(bool refresh);
+    // Bullet's broadphase, for checks of what it holds.
+    const btDbvtBroadphase& Broadphase() const;
+    // Off at first: each step's walks visit the bodies not resting, and only the resting ones that a call
+    // reached, or that anything world-wide could change; on visits every body each step, with the same
+    // results (for comparisons). A caller reading poses after a step (see StepPoseCandidates) reads them all.
+    void SetWalkEveryBody(bool every);
+    bool WalksEveryBody() const;
+    // Counts bodies made and destroyed: while it stands, the world holds the same bodies.
+    std::uint64_t BodySetRevision() const;
     // Bodies made from now on hold Bullet's own compound and rigid body, each from the heap, instead of ours
     // from slabs. The same results bit for bit (for comparisons).
     void SetPlainBodyObjects(bool plain);
@@ -89,6 +105,10 @@ public:
     // it is the very pose this call gave when the step before ended (a resting kinematic body), else Given.
     enum class StepPose : std::uint8_t { Asleep, Unchanged, Given };
     StepPose TakeStepPose(BodyId body, Vector3& position, Quaternion& rotation) const;
+    // The ids of the bodies whose TakeStepPose after the last step may be Given, in no order (ids of bodies
+    // destroyed since may be among them). Every other body gives Asleep, or Unchanged as it did after the
+    // step before and every step since (a resting body nothing reached).
+    std::span<const std::uint32_t> StepPoseCandidates() const;
     // Teleports: immediate, velocities kept.
     void SetPosition(BodyId body, const Vector3& p);
     void SetRotation(BodyId body, const Quaternion& q);
@@ -201,7 +221,8 @@ public:
                                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
 
 private:
-    std::unique_ptr<physics_detail::WorldState> s_;
+    // Const through a const world: a getter reaches records only through the lookups that change nothing.
+    std::experimental::propagate_const<std::unique_ptr<physics_detail::WorldState>> s_;
 };
 
 }  // namespace engine

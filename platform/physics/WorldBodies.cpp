@@ -91,7 +91,79 @@ void KeepBroadphaseEntry(WorldState& s, btCollisionObject* o) {
     const btVector3 lo = h->m_aabbMin, hi = h->m_aabbMax;
     s.broadphase.setAabb(h, lo, hi, &s.dispatcher);
 }
+
+// The body's objects in the broadphase: its rigid body and its standalone colliders.
+template <class F>
+void EachEntry(BodyRecord& b, F&& f) {
+    if (b.rigid) f(*b.rigid);
+    for (ColliderRecord* c : b.colliders)
+        if (c->object && c->inWorld) f(*c->object);
+}
+
+btDbvtProxy* EntryOf(btCollisionObject& o) { return static_cast<btDbvtProxy*>(o.getBroadphaseHandle()); }
+
+void KeepBroadphaseEntries(WorldState& s, BodyRecord& b) {
+    EachEntry(b, [&](btCollisionObject& o) { KeepBroadphaseEntry(s, &o); });
+}
+
+// Bullet's update of this entry with its own box would do nothing but move it to the head of the current
+// stage list: the entry is in the moving set and in a stage list, its leaf holds that box (so the tree stays
+// and no pair is looked for), and its object is awake for good, so that Bullet's box pass updates it in every
+// step once the body wakes, before a step could move the list it then joins to the fixed set.
+bool OnlyRelinkedByUpdate(const RestingBroadphase& bp, btCollisionObject& o) {
+    const btDbvtProxy* p = EntryOf(o);
+    if (!p || p->stage == btDbvtBroadphase::STAGECOUNT || p->links[0] == &bp.outOfLists) return false;
+    if (o.getActivationState() != DISABLE_DEACTIVATION) return false;
+    const btDbvtVolume box = btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax);
+    return p->leaf->volume.Contain(box) && Intersect(p->leaf->volume, box);
+}
 }  // namespace
+
+// Out of the stage lists, no step moves the resting entries to the fixed set, as none would while each step
+// updated them: so the trees, the fixed set's order and the order of every other entry in the lists stay
+// those of a world that updates them.
+void LeaveStageLists(WorldState& s, BodyRecord& b) {
+    b.restEntriesOut = false;
+    if (s.refreshRestingEntries) return;
+    RestingBroadphase& bp = s.broadphase;
+    bool quiet = true;
+    EachEntry(b, [&](btCollisionObject& o) { quiet = quiet && OnlyRelinkedByUpdate(bp, o); });
+    if (!quiet) return;
+    EachEntry(b, [&](btCollisionObject& o) {
+        btDbvtProxy* p = EntryOf(o);
+        btDbvtProxy*& root = bp.m_stageRoots[p->stage];
+        if (p->links[0])
+            p->links[0]->links[1] = p->links[1];
+        else
+            root = p->links[1];
+        if (p->links[1]) p->links[1]->links[0] = p->links[0];
+        p->links[0] = p->links[1] = &bp.outOfLists;
+    });
+    b.restEntriesOut = true;
+}
+
+// Back at the head of the current list, as if updated now: Bullet updates it again before any step moves that
+// list (it is awake), and where it stood until then decides nothing.
+void RejoinStageLists(WorldState& s, BodyRecord& b) {
+    b.restEntriesOut = false;
+    RestingBroadphase& bp = s.broadphase;
+    EachEntry(b, [&](btCollisionObject& o) {
+        btDbvtProxy* p = EntryOf(o);
+        if (!p || p->links[0] != &bp.outOfLists) return;
+        btDbvtProxy*& root = bp.m_stageRoots[bp.m_stageCurrent];
+        p->stage = bp.m_stageCurrent;
+        p->links[0] = nullptr;
+        p->links[1] = root;
+        if (root) root->links[0] = p;
+        root = p;
+    });
+}
+
+void KeepResting(WorldState& s, BodyRecord& b) {
+    if (!b.restEntriesOut) KeepBroadphaseEntries(s, b);
+    b.inactiveAtStepStart = false;
+    b.poseStill = true;
+}
 
 bool PreStep(WorldState& s, BodyRecord& b, float dt) {
     btRigidBody& r = *b.rigid;
@@ -102,11 +174,7 @@ bool PreStep(WorldState& s, BodyRecord& b, float dt) {
         if (!b.hasMovePosition && !b.hasMoveRotation && r.getActivationState() == ISLAND_SLEEPING &&
             SameBits(b.restDt, dt) && b.restEpoch == s.geometryEpoch && b.restMaterialEpoch == s.materialEpoch &&
             SameStored(r.getWorldTransform(), b.restWorld) && SameStored(r.getInterpolationWorldTransform(), b.restWorld)) {
-            KeepBroadphaseEntry(s, &r);
-            for (ColliderRecord* c : b.colliders)
-                if (c->object && c->inWorld) KeepBroadphaseEntry(s, c->object.get());
-            b.inactiveAtStepStart = false;
-            b.poseStill = true;
+            KeepResting(s, b);
             return false;
         }
         WakeResting(s, b);
@@ -122,6 +190,17 @@ bool PreStep(WorldState& s, BodyRecord& b, float dt) {
     b.inactiveAtStepStart = !r.isActive();
     b.poseStill = !b.IsDynamic() && SamePoseBits(r.getInterpolationWorldTransform(), r.getWorldTransform());
     return false;
+}
+
+void RestingBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                                btDispatcher* dispatcher) {
+    // Bullet takes an entry out of the stage lists back itself (a body's box placed anew while it rests): its
+    // body's entries are updated each step from now on, as they would be in the lists.
+    if (static_cast<btDbvtProxy*>(proxy)->links[0] == &outOfLists) {
+        const ObjectTag* tag = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (tag && tag->body) tag->body->restEntriesOut = false;
+    }
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
 }
 
 void PreStepAwake(WorldState& s, BodyRecord& b, float dt) {
@@ -170,6 +249,13 @@ using namespace physics_detail;
 
 // ---------------------------------------------------------------- bodies
 
+void PhysicsWorld::SetRefreshRestingEntries(bool refresh) {
+    s_->refreshRestingEntries = refresh;
+    if (refresh)
+        for (BodyRecord* b : s_->resting) RejoinStageLists(*s_, *b);
+}
+const btDbvtBroadphase& PhysicsWorld::Broadphase() const { return s_->broadphase; }
+
 BodyId PhysicsWorld::CreateBody(const BodyDesc& d) {
     WorldState& s = *s_;
     ++s.touches;
@@ -216,6 +302,8 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& d) {
     }
     const BodyId id = b.id;
     s.bodies.Add(std::move(rec));
+    ++s.bodySetRevision;
+    if (b.rigid) s.awakeWalk.push_back(&b);  // the newest id: body order holds
     return id;
 }
 
@@ -224,6 +312,8 @@ void PhysicsWorld::DestroyBody(BodyId body) {
     BodyRecord* b = s.Body(body);
     if (!b) return;
     WakeResting(s, *b);
+    ForgetWalks(s, *b);
+    ++s.bodySetRevision;
     ++s.geometryEpoch;
     if (b->rigid) {
         WakeNeighbours(s, b->rigid.get());

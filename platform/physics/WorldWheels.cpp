@@ -87,17 +87,44 @@ bool Overlaps(const btVector3& aMin, const btVector3& aMax, const btVector3& bMi
            aMin.z() <= bMax.z() && bMin.z() <= aMax.z();
 }
 
-bool RaysCrossMoved(const WorldState& s, const BodyRecord& b) {
+bool CrossesMoved(const WorldState& s, const btVector3& rayMin, const btVector3& rayMax) {
     for (const auto& [lo, hi] : s.movedBoxes)
-        if (Overlaps(lo, hi, b.rayBoxMin, b.rayBoxMax)) return true;
+        if (Overlaps(lo, hi, rayMin, rayMax)) return true;
     return false;
+}
+
+bool RaysCrossMoved(const WorldState& s, const BodyRecord& b) {
+    return CrossesMoved(s, b.rayBoxMin, b.rayBoxMax);
+}
+
+// The resting bodies whose wheels this pass looks at, in body order: the visited ones, and those whose rays
+// something moved across. Any other would pass the resting skip in StepWheels: nothing reached it, and
+// nothing world-wide changed since its wheels were last found settled.
+void ChooseWheelVisits(WorldState& s) {
+    std::vector<BodyRecord*>& visits = s.wheelVisits;
+    visits.clear();
+    for (BodyRecord* b : s.restVisits)
+        if (b->resting && !b->wheels.empty()) visits.push_back(b);
+    if (s.movedBoxes.empty()) return;
+    if (s.restRaysStale) {
+        s.restRays.clear();
+        for (BodyRecord* b : s.restWalk)
+            if (!b->wheels.empty()) s.restRays.push_back({b, b->rayBoxMin, b->rayBoxMax});
+        s.restRaysStale = false;
+    }
+    const std::size_t visited = visits.size();
+    for (const WorldState::RestRays& r : s.restRays)
+        if (CrossesMoved(s, r.lo, r.hi) && !r.body->restVisit) visits.push_back(r.body);
+    if (visits.size() > visited)
+        std::sort(visits.begin(), visits.end(),
+                  [](const BodyRecord* a, const BodyRecord* b) { return a->id.value < b->id.value; });
 }
 
 // Notes every non-static body whose pose or shape changed since the last pass, with the box it covered
 // before and the one it covers now: a suspension ray through either may see something new.
 void CollectMovedBodies(WorldState& s) {
     s.movedBoxes.clear();
-    s.bodies.ForEach([&](BodyRecord& b) {
+    auto look = [&](BodyRecord& b) {
         if (!b.rigid) return;
         const btTransform& t = b.rigid->getWorldTransform();
         const int revision = b.compound->getUpdateRevision();
@@ -111,7 +138,17 @@ void CollectMovedBodies(WorldState& s) {
         b.seenShapeRevision = revision;
         b.seenBoxMin = lo;
         b.seenBoxMax = hi;
-    });
+    };
+    // A resting body nothing reached stands as it stood when the last pass saw it, unless a pass was missed.
+    // The boxes' order does not matter: they are only tested for overlap.
+    if (s.walkEveryBody || s.movedBoxesStep + 1 != s.steps) {
+        s.bodies.ForEach(look);
+    } else {
+        for (BodyRecord* b : s.awakeWalk) look(*b);
+        for (BodyRecord* b : s.restVisits)
+            if (b->resting) look(*b);
+    }
+    s.movedBoxesStep = s.steps;
 }
 
 // Every suspension ray of the body would find what it found last step, and every wheel would be handed the
@@ -176,8 +213,11 @@ private:
 void StepWheels(WorldState& s, float dt) {
     const StageTimer timer(s.wheelStepSeconds);
     if (s.wheels.Empty()) return;
+    SyncWalks(s);
     CollectMovedBodies(s);
-    s.bodies.ForEach([&](BodyRecord& b) {
+    ChooseWheelVisits(s);
+    const std::vector<BodyRecord*>& visits = s.wheelVisits;
+    ForEachVisited(s.awakeWalk, visits, [&](BodyRecord& b) {
         if (!b.rigid || b.wheels.empty()) return;
         if (b.sprungDirty) ComputeSprungMasses(b);
         // Resting where its wheels were last found settled, with not one of their inputs written anew: only
@@ -312,6 +352,11 @@ void StepWheels(WorldState& s, float dt) {
         b.rayBoxMin = rayMin;
         b.rayBoxMax = rayMax;
     });
+    // A resting body whose wheels stand on something that moves is looked at every step. A visit may have
+    // found new rays' boxes.
+    for (BodyRecord* b : visits)
+        if (b->resting && !(b->restWheelsChecked && b->restGroundStill)) s.MarkResting(b);
+    if (!visits.empty()) s.restRaysStale = true;
 }
 
 }  // namespace physics_detail
@@ -410,8 +455,9 @@ bool PhysicsWorld::IsGrounded(WheelId wheel) const {
     return w && w->model.Desc().enabled && w->model.IsGrounded();
 }
 float PhysicsWorld::GetSprungMass(WheelId wheel) const {
-    WheelRecord* w = s_->Wheel(wheel);
+    const WheelRecord* w = s_->Wheel(wheel);
     if (!w) return 0.0f;
+    // Dirty only after a call that marked a resting body: the next step looks at it anyway.
     if (w->body->sprungDirty) ComputeSprungMasses(*w->body);
     return w->sprungMass;
 }
