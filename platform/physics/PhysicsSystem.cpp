@@ -767,7 +767,7 @@ void PhysicsSystem::SyncToWorld() {
                                                                                   : SceneSince::Written;
     // A component's fields are mostly the first thing a pass reads of it, scattered on the heap: asked for a
     // few ahead, they arrive while the walk compares the ones before.
-    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kAhead = 16;
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         if (i + kAhead < bodies_.size()) {
             __builtin_prefetch(&bodies_[i + kAhead]->mass);
