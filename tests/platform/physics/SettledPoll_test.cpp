@@ -18,6 +18,7 @@
 #include "engine/core/SceneManager.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
+#include "physics/MeshCollider.h"
 #include "physics/PhysicsSystem.h"
 #include "physics/SphereCollider.h"
 
@@ -39,6 +40,7 @@ struct Yard {
     BoxCollider* wall = nullptr;
     SphereCollider* ball = nullptr;
     CapsuleCollider* pillar = nullptr;
+    MeshCollider* rock = nullptr;  // no shape fields to compare: looked at on every pass
     BoxCollider* added = nullptr;  // a box added to the parked car later
     Rigidbody* crate = nullptr;
     Rigidbody* shuttle = nullptr;  // a kinematic body moved every step: the write-back writes the scene
@@ -71,6 +73,9 @@ Yard MakeYard() {
     y.wall->size = {1, 2, 4};
     y.ball = Standing<SphereCollider>("Ball", {-8, 0.5f, 4});
     y.pillar = Standing<CapsuleCollider>("Pillar", {-8, 1, -4});
+    y.rock = Standing<MeshCollider>("Rock", {-8, 0.5f, 10});
+    y.rock->boxes = {MeshBox{{0, 0, 0}, {1, 1, 1}}};
+    y.rock->MarkMeshChanged();
     y.shuttle = Standing<BoxCollider>("Shuttle", {30, 5, 30})->gameObject()->AddComponent<Rigidbody>();
     y.shuttle->set_isKinematic(true);
     y.marker = GameObject::Create("Marker");
@@ -183,8 +188,8 @@ StepRecords RunYard(bool skip, Vector3* parkedAtEnd = nullptr) {
             Push(out, rb->position());
             Push(out, rb->rotation());
         }
-        for (Collider* c : std::initializer_list<Collider*>{y.ground, y.wall, y.ball, y.pillar, y.parkedBox,
-                                                            y.entry, y.added}) {
+        for (Collider* c : std::initializer_list<Collider*>{y.ground, y.wall, y.ball, y.pillar, y.rock,
+                                                            y.parkedBox, y.entry, y.added}) {
             if (!c) continue;
             out.push_back(physics.FoundChanged(c) ? 1u : 0u);
             const Bounds b = c->bounds();
@@ -232,6 +237,7 @@ struct OtherField {
     std::function<void(Yard&, bool changed)> write;  // changed: a new value; otherwise the original
     std::function<bool(const PhysicsSystem&, Yard&)> found;
     bool rebuilds = false;
+    bool everyPass = false;  // never found settled
 };
 
 template <class T>
@@ -244,6 +250,7 @@ BoxCollider* ParkedBox(Yard& y) { return y.parkedBox; }
 BoxCollider* Wall(Yard& y) { return y.wall; }
 SphereCollider* Ball(Yard& y) { return y.ball; }
 CapsuleCollider* Pillar(Yard& y) { return y.pillar; }
+MeshCollider* Rock(Yard& y) { return y.rock; }
 WheelCollider* Wheel(Yard& y) { return y.parked.wheels[1]; }
 
 #define FIELD(of, expr)                                                                  \
@@ -328,6 +335,9 @@ const std::vector<OtherField> kOtherFields = {
     {"ParkedBox.isTrigger", [](Yard& y, bool c) { y.parkedBox->isTrigger = c; }, Found(&ParkedBox)},
     {"Wall.isTrigger", [](Yard& y, bool c) { y.wall->isTrigger = c; }, Found(&Wall)},
     {"Pillar.direction", [](Yard& y, bool c) { y.pillar->direction = c ? 0 : 1; }, Found(&Pillar), true},
+    {"Rock untouched", [](Yard&, bool) {}, Found(&Rock), false, true},
+    {"Rock.convex", [](Yard& y, bool c) { y.rock->convex = c; }, Found(&Rock), false, true},
+    {"Rock.friction", [](Yard& y, bool c) { y.rock->friction = c ? 0.2f : 0.6f; }, Found(&Rock), false, true},
 };
 
 // Brings the scene to the context, then makes the write and passes into the world once.
@@ -361,6 +371,7 @@ const Passes kEveryPass = {true, true, true, true, false, false};
 // A new shape is built by one pass and taken in as settled by the next.
 const Passes kRebuilt = {true, true, false, true, true, false};
 const Passes kRebuiltEveryPass = {true, true, true, true, true, false};
+const Passes kAlways = {true, true, true, true, true, true};
 
 // A yard of its own for each field, settled; then each write in turn, in one context, with the answers each
 // must give. A changed value is found once; a NaN never equals itself, so it is handed over, and found, on
@@ -398,7 +409,10 @@ public:
         Yard& y = run.yard;
         Note(
             run, f.name, [&] { return f.found(*run.physics, y); }, [&] { f.write(y, true); },
-            [&] { f.write(y, false); }, f.rebuilds ? kRebuilt : kOnce);
+            [&] { f.write(y, false); },
+            f.everyPass  ? kAlways
+            : f.rebuilds ? kRebuilt
+                         : kOnce);
     }
 
     Answers answers;
