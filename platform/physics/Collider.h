@@ -4,7 +4,6 @@
 // (disable, deactivate, destroy) ends its contacts without exit callbacks.
 //
 // Fields may be changed at any time; the world picks the change up before the next step.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -23,9 +22,7 @@ class PhysicsSystem;
 class Collider : public Component {
     ENGINE_COMPONENT(Collider)
 public:
-    bool isTrigger = false;
-    float friction = 0.6f;    // averaged with the other collider's
-    float bounciness = 0.0f;  // likewise
+    // (The fields, isTrigger, friction and bounciness, are declared last: see there.)
 
     // World-space box around the collider; empty (zero) while it is not in the world.
     Bounds bounds() const;
@@ -55,23 +52,15 @@ protected:
 
 private:
     friend class PhysicsSystem;
-    // What the per-step check of a collider at rest reads, next to the fields: set by a check that left the
-    // world as the fields say, with the bits of every field it read. While they, the layer and the
-    // Transform's version stay, the next check would find nothing to do.
-    bool settled_ = false;
-    bool settledTrigger_ = false;
     std::uint8_t shapeBytes_ = 0;
     std::uint16_t shapeOffset_ = 0;  // where the shape fields are, from this object's start
+    // The layer a check that left the world as the fields say found (the system keeps the rest of what the
+    // next check compares).
     int settledLayer_ = 0;
-    std::uint32_t settledFriction_ = 0, settledBounciness_ = 0;
-    std::array<std::byte, kMaxShapeBytes> settledShape_{};
-    // The Transform's change version the pose and scale were last looked at (0: look next step), and that scale.
+    // The Transform's change version the pose and scale were last looked at (0: look next step), and that
+    // scale.
     std::uint64_t seenVersion_ = 0;
     Vector3 seenScale_{1, 1, 1};
-    // The body's Transform (null when static) and its version when the collider was last found settled:
-    // while it stays and only the write-back has written the scene, the collider (below it) has not moved.
-    const Transform* settledBodyTransform_ = nullptr;
-    std::uint64_t settledBodyVersion_ = 0;
 
     ColliderId id_ = kInvalidId;
     Rigidbody* body_ = nullptr;
@@ -81,6 +70,13 @@ private:
     Vector3 builtScale_{1, 1, 1};
     Vector3 lastPosition_;
     Quaternion lastRotation_;
+
+public:
+    // Last, on a cache line of their own, which a derived collider's shape fields (placed right after them)
+    // share: the per-step check reads one line of the component.
+    alignas(64) bool isTrigger = false;
+    float friction = 0.6f;    // averaged with the other collider's
+    float bounciness = 0.0f;  // likewise
 };
 
 }  // namespace engine

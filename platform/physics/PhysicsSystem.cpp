@@ -80,6 +80,27 @@ bool SameBytes(const std::byte* a, const std::byte* b, std::size_t n) {
     return true;
 }
 
+// Bit for bit, a block of 16-byte words known at compile time: no early exit, so that it is taken a vector
+// at a time (the compiler's generic vectors: SSE2 or NEON, both always there on our targets).
+template <std::size_t N>
+bool SameBlock(const std::byte* a, const std::byte* b) {
+    static_assert(N % 16 == 0);
+    using Word = std::uint64_t __attribute__((vector_size(16)));
+    Word diff = {0, 0};
+    for (std::size_t i = 0; i < N; i += 16) {
+        Word x, y;
+        std::memcpy(&x, a + i, 16);
+        std::memcpy(&y, b + i, 16);
+        diff |= x ^ y;
+    }
+    return (diff[0] | diff[1]) == 0;
+}
+
+// Asks for the cache lines of a block the next checks will read.
+void Prefetch(const std::byte* p, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; i += 64) __builtin_prefetch(p + i);
+}
+
 // The Transform version to keep once a pose taken from it has been applied. A pose holding a NaN never
 // equals itself, so it is compared and applied again every step: it keeps 0, which means "look again".
 std::uint64_t VersionOf(const Transform* t, const Vector3& p, const Quaternion& q) {
@@ -176,8 +197,7 @@ PhysicsSystem::~PhysicsSystem() {
     // Components outliving the system (engine teardown) must not reach back into it.
     for (Rigidbody* rb : bodies_) rb->id_ = kInvalidId, rb->slot_ = SIZE_MAX;
     for (Collider* c : colliders_) c->id_ = kInvalidId, c->body_ = nullptr, c->slot_ = SIZE_MAX;
-    for (WheelCollider* w : wheels_)
-        w->id_ = kInvalidId, w->body_ = nullptr, w->slot_ = SIZE_MAX, w->handed_ = false;
+    for (WheelCollider* w : wheels_) w->id_ = kInvalidId, w->body_ = nullptr, w->slot_ = SIZE_MAX;
 }
 
 PhysicsSystem* PhysicsSystem::Find(Engine& engine) { return engine.GetSystem<PhysicsSystem>(); }
@@ -248,8 +268,10 @@ void PhysicsSystem::AddRigidbody(Rigidbody* rb) {
     rb->syncedPosition_ = d.position;
     rb->syncedRotation_ = d.rotation;
     rb->syncedVersion_ = VersionOf(t, d.position, d.rotation);
-    rb->settled_ = false;
     AddSlot(bodies_, rb);
+    bodyPolls_.resize(bodies_.size());
+    bodyPolls_[rb->slot_] = BodyPoll{};
+    bodyPolls_[rb->slot_].transform = t;
     bodyIds_.resize(bodies_.size());
     bodyIds_[rb->slot_] = rb->id_;
     leftVersions_.resize(bodies_.size());
@@ -272,7 +294,7 @@ void PhysicsSystem::RemoveRigidbody(Rigidbody* rb) {
     for (Collider* c : colliders_)
         if (c->body_ == rb) orphans.push_back(c);
     for (WheelCollider* w : wheels_)
-        if (w->body_ == rb) w->id_ = kInvalidId, w->body_ = nullptr, w->handed_ = false;
+        if (w->body_ == rb) w->id_ = kInvalidId, w->body_ = nullptr, Unhand(w);
     // The backend takes the body's colliders and wheels with it, without exit events.
     world_.DestroyBody(rb->id_);
     Map(bodyById_, rb->id_, static_cast<Rigidbody*>(nullptr));
@@ -280,8 +302,10 @@ void PhysicsSystem::RemoveRigidbody(Rigidbody* rb) {
     const std::size_t gap = rb->slot_;
     RemoveSlot(bodies_, rb);
     // The handles follow the list: the body moved into the gap, if any, brings its own.
-    if (gap < bodies_.size()) bodyIds_[gap] = bodies_[gap]->id_, leftVersions_[gap] = 0;
+    if (gap < bodies_.size())
+        bodyIds_[gap] = bodies_[gap]->id_, leftVersions_[gap] = 0, bodyPolls_[gap] = bodyPolls_.back();
     bodyIds_.resize(bodies_.size());
+    bodyPolls_.resize(bodies_.size());
     leftVersions_.resize(bodies_.size());
     for (Collider* c : orphans) {
         Map(colliderById_, c->id_, static_cast<Collider*>(nullptr));
@@ -316,15 +340,18 @@ std::size_t PlainFieldBytes(const Rigidbody* rb) {
 }
 }  // namespace
 
-bool PhysicsSystem::BodySettled(const Rigidbody* rb, bool sceneUnchanged) {
-    if (!rb->settled_ || !SameBytes(PlainFields(rb), rb->settledFields_.data(), PlainFieldBytes(rb))) return false;
-    const GameObject* go = rb->gameObject();
-    return sceneUnchanged ||
-           (go->transform()->changeVersion() == rb->syncedVersion_ && go->layer() == rb->appliedLayer_);
+inline bool PhysicsSystem::BodySettled(const Rigidbody* rb, const BodyPoll& poll, SceneSince since) {
+    if (!poll.settled || !SameBytes(PlainFields(rb), poll.copy.data(), PlainFieldBytes(rb))) return false;
+    if (since == SceneSince::Unchanged) return true;
+    if (poll.transform->changeVersion() != rb->syncedVersion_) return false;
+    // A layer set is a scene write: with only the write-back's since the last pass, the layer is the one
+    // that pass found.
+    return since == SceneSince::OnlyWriteBack || rb->gameObject()->layer() == rb->appliedLayer_;
 }
 
 void PhysicsSystem::SyncBody(Rigidbody* rb) {
-    rb->settled_ = false;
+    BodyPoll& poll = bodyPolls_[rb->slot_];
+    poll.settled = false;
     const BodyId id = rb->id_;
     if (rb->mass != rb->appliedMass_) world_.SetMass(id, rb->appliedMass_ = rb->mass);
     if (rb->drag != rb->appliedDrag_) world_.SetDrag(id, rb->appliedDrag_ = rb->drag);
@@ -356,9 +383,9 @@ void PhysicsSystem::SyncBody(Rigidbody* rb) {
     const bool same = rb->mass == rb->appliedMass_ && rb->drag == rb->appliedDrag_ &&
                       rb->angularDrag == rb->appliedAngularDrag_ && rb->maxAngularVelocity == rb->appliedMaxAngular_;
     const std::size_t bytes = PlainFieldBytes(rb);
-    if (!same || rb->syncedVersion_ == 0 || bytes > rb->settledFields_.size()) return;
-    rb->settled_ = true;
-    std::memcpy(rb->settledFields_.data(), PlainFields(rb), bytes);
+    if (!same || rb->syncedVersion_ == 0 || bytes > poll.copy.size()) return;
+    poll.settled = true;
+    std::memcpy(poll.copy.data(), PlainFields(rb), bytes);
 }
 
 void PhysicsSystem::WriteBack() {
@@ -432,13 +459,27 @@ void PhysicsSystem::WriteBackPoses() {
 // ---------------------------------------------------------------- colliders
 
 void PhysicsSystem::AddCollider(Collider* c) {
+    const std::size_t n = colliders_.size();
     AddSlot(colliders_, c);
+    if (colliders_.size() != n) {
+        colliderPolls_.emplace_back();
+        colliderPolls_.back().shape = reinterpret_cast<const std::byte*>(c) + c->shapeOffset_;
+    }
     BuildCollider(c);
 }
 
 void PhysicsSystem::RemoveCollider(Collider* c) {
     DropCollider(c);
+    const std::size_t n = colliders_.size(), gap = c->slot_;
     RemoveSlot(colliders_, c);
+    if (colliders_.size() == n) return;
+    // The poll follows its collider: the one moved into the gap, if any, brings its own.
+    if (gap < colliders_.size()) colliderPolls_[gap] = colliderPolls_.back();
+    colliderPolls_.pop_back();
+}
+
+void PhysicsSystem::Unsettle(Collider* c) {
+    if (c->slot_ < colliderPolls_.size()) colliderPolls_[c->slot_].settled = false;
 }
 
 void PhysicsSystem::DropCollider(Collider* c) {
@@ -449,7 +490,7 @@ void PhysicsSystem::DropCollider(Collider* c) {
     c->id_ = kInvalidId;
     c->body_ = nullptr;
     c->seenVersion_ = 0;
-    c->settled_ = false;
+    Unsettle(c);
 }
 
 void PhysicsSystem::BuildCollider(Collider* c) {
@@ -492,21 +533,26 @@ void PhysicsSystem::BuildCollider(Collider* c) {
     c->seenVersion_ = version;
 }
 
-bool PhysicsSystem::ColliderSettled(Collider* c, SceneSince since) {
-    if (!c->settled_ || c->isTrigger != c->settledTrigger_ || Bits(c->friction) != c->settledFriction_ ||
-        Bits(c->bounciness) != c->settledBounciness_ ||
-        !SameBytes(reinterpret_cast<const std::byte*>(c) + c->shapeOffset_, c->settledShape_.data(), c->shapeBytes_))
+inline bool PhysicsSystem::ColliderSettled(Collider* c, ColliderPoll& poll, SceneSince since) {
+    static_assert(sizeof(poll.copy) == Collider::kMaxShapeBytes);
+    if (!poll.settled || c->isTrigger != poll.trigger || Bits(c->friction) != poll.friction ||
+        Bits(c->bounciness) != poll.bounciness || !SameBytes(poll.shape, poll.copy.data(), c->shapeBytes_))
         return false;
     if (since == SceneSince::Unchanged) return true;
-    const Transform* bt = c->settledBodyTransform_;
-    if (since == SceneSince::OnlyWriteBack && (!bt || bt->changeVersion() == c->settledBodyVersion_)) return true;
+    const Transform* bt = poll.bodyTransform;
+    if (since == SceneSince::OnlyWriteBack && (!bt || bt->changeVersion() == poll.bodyVersion)) return true;
+    return ColliderStayed(c, poll);
+}
+
+bool PhysicsSystem::ColliderStayed(Collider* c, ColliderPoll& poll) {
+    const Transform* bt = poll.bodyTransform;
     const Rigidbody* rb = c->body_;
     const GameObject* go = c->gameObject();
     if (go->layer() != c->settledLayer_) return false;
     const Transform* t = go->transform();
     const std::uint64_t version = t->changeVersion();
     if (version == c->seenVersion_) {
-        if (bt) c->settledBodyVersion_ = bt->changeVersion();
+        if (bt) poll.bodyVersion = bt->changeVersion();
         return true;
     }
     // Moved only by its own body's write-back: a root's new pose, which a collider on the body's object
@@ -514,13 +560,13 @@ bool PhysicsSystem::ColliderSettled(Collider* c, SceneSince since) {
     if (!rb || rb->gameObject() != go || t->parent() || c->seenVersion_ != rb->writtenFrom_ ||
         version != rb->writtenTo_)
         return false;
-    c->seenVersion_ = c->settledBodyVersion_ = version;
+    c->seenVersion_ = poll.bodyVersion = version;
     return true;
 }
 
 void PhysicsSystem::SyncCollider(Collider* c) {
     // The fields are compared every step; the Transform only when it has changed.
-    c->settled_ = false;
+    Unsettle(c);
     const Transform* t = c->gameObject()->transform();
     const std::uint64_t version = t->changeVersion();
     const bool moved = version != c->seenVersion_;
@@ -565,33 +611,48 @@ void PhysicsSystem::SyncCollider(Collider* c) {
     // every step) or the shape cannot be told unchanged by its bits, keep what the next check would read.
     if (c->shapeBytes_ == 0 || c->seenVersion_ == 0 || c->friction != b.friction || c->bounciness != b.bounciness)
         return;
-    c->settled_ = true;
-    c->settledBodyTransform_ = c->body_ ? c->body_->transform() : nullptr;
-    c->settledBodyVersion_ = c->settledBodyTransform_ ? c->settledBodyTransform_->changeVersion() : 0;
-    c->settledTrigger_ = c->isTrigger;
+    ColliderPoll& poll = colliderPolls_[c->slot_];
+    poll.settled = true;
+    poll.bodyTransform = c->body_ ? c->body_->transform() : nullptr;
+    poll.bodyVersion = poll.bodyTransform ? poll.bodyTransform->changeVersion() : 0;
+    poll.trigger = c->isTrigger;
     c->settledLayer_ = layer;
-    c->settledFriction_ = Bits(c->friction);
-    c->settledBounciness_ = Bits(c->bounciness);
-    std::memcpy(c->settledShape_.data(), reinterpret_cast<const std::byte*>(c) + c->shapeOffset_, c->shapeBytes_);
+    poll.friction = Bits(c->friction);
+    poll.bounciness = Bits(c->bounciness);
+    std::memcpy(poll.copy.data(), poll.shape, c->shapeBytes_);
 }
 
 // ---------------------------------------------------------------- wheels
 
 void PhysicsSystem::AddWheel(WheelCollider* w) {
+    const std::size_t n = wheels_.size();
     AddSlot(wheels_, w);
+    if (wheels_.size() != n) {
+        wheelPolls_.emplace_back();
+        wheelPolls_.back().fields = reinterpret_cast<const std::byte*>(&w->center);
+    }
     AttachWheel(w);
 }
 
 void PhysicsSystem::RemoveWheel(WheelCollider* w) {
     DropWheel(w);
+    const std::size_t n = wheels_.size(), gap = w->slot_;
     RemoveSlot(wheels_, w);
+    if (wheels_.size() == n) return;
+    // The poll follows its wheel: the one moved into the gap, if any, brings its own.
+    if (gap < wheels_.size()) wheelPolls_[gap] = wheelPolls_.back();
+    wheelPolls_.pop_back();
+}
+
+void PhysicsSystem::Unhand(WheelCollider* w) {
+    if (w->slot_ < wheelPolls_.size()) wheelPolls_[w->slot_].handed = false;
 }
 
 void PhysicsSystem::DropWheel(WheelCollider* w) {
     if (w->id_ != kInvalidId) world_.DestroyWheel(w->id_);
     w->id_ = kInvalidId;
     w->body_ = nullptr;
-    w->handed_ = false;
+    Unhand(w);
 }
 
 namespace {
@@ -614,7 +675,7 @@ WheelDesc DescribeWheel(const WheelCollider* w, const Rigidbody* rb) {
 
 void PhysicsSystem::AttachWheel(WheelCollider* w) {
     if (w->id_ != kInvalidId) return;
-    w->handed_ = false;  // a new wheel in the world holds nothing handed over before
+    Unhand(w);  // a new wheel in the world holds nothing handed over before
     Rigidbody* rb = NearestBody(w);
     if (!rb) return;  // waits for a body; retried every step
     w->id_ = world_.CreateWheel(rb->id_, DescribeWheel(w, rb));
@@ -625,13 +686,12 @@ void PhysicsSystem::AttachWheel(WheelCollider* w) {
     world_.SetSteerAngle(w->id_, w->steerAngle);
 }
 
-bool PhysicsSystem::WheelSettled(const WheelCollider* w, SceneSince since) {
-    if (!w->handed_ ||
-        !SameBytes(reinterpret_cast<const std::byte*>(&w->center), w->handedFields_.data(), WheelCollider::kFieldBytes))
-        return false;
+bool PhysicsSystem::WheelSettled(const WheelCollider* w, const WheelPoll& poll, SceneSince since) {
+    static_assert(sizeof(poll.copy) == WheelCollider::kFieldBytes);
+    if (!poll.handed || !SameBlock<WheelCollider::kFieldBytes>(poll.fields, poll.copy.data())) return false;
     if (since == SceneSince::Unchanged) return true;
     // The wheel lies below its body: what moved its Transform moved the body's too.
-    const bool bodyStill = w->handedBodyTransform_->changeVersion() == w->describedBodyVersion_;
+    const bool bodyStill = poll.bodyTransform->changeVersion() == poll.bodyVersion;
     if (since == SceneSince::OnlyWriteBack) return bodyStill;
     const GameObject* go = w->gameObject();
     return bodyStill && go->transform()->changeVersion() == w->describedVersion_ &&
@@ -639,8 +699,7 @@ bool PhysicsSystem::WheelSettled(const WheelCollider* w, SceneSince since) {
 }
 
 void PhysicsSystem::SyncWheel(WheelCollider* w) {
-    const std::byte* fields = reinterpret_cast<const std::byte*>(&w->center);
-    w->handed_ = false;
+    wheelPolls_[w->slot_].handed = false;
     if (w->id_ == kInvalidId) {
         AttachWheel(w);
         if (w->id_ == kInvalidId) return;
@@ -684,9 +743,11 @@ void PhysicsSystem::SyncWheel(WheelCollider* w) {
     if (!SameWheel(d, d) || w->motorTorque != w->motorTorque || w->brakeTorque != w->brakeTorque ||
         w->steerAngle != w->steerAngle)
         return;
-    w->handed_ = true;
-    w->handedBodyTransform_ = bt;
-    std::memcpy(w->handedFields_.data(), fields, WheelCollider::kFieldBytes);
+    WheelPoll& poll = wheelPolls_[w->slot_];
+    poll.handed = true;
+    poll.bodyTransform = bt;
+    poll.bodyVersion = bt->changeVersion();
+    std::memcpy(poll.copy.data(), poll.fields, WheelCollider::kFieldBytes);
 }
 
 // ---------------------------------------------------------------- stepping
@@ -696,20 +757,58 @@ void PhysicsSystem::SyncToWorld() {
     // began; with no scene write since, they still are, and only the fields need a look. The count is kept
     // from the start, so a write made during a pass makes the next one look everywhere.
     const std::uint64_t writes = SceneWrites::Count();
+    ++passes_;
     const bool sceneUnchanged = writes == sceneWritesSynced_;
     // Or only the last write-back wrote it since: then whatever moved lies below a body it placed.
-    const SceneSince since = sceneUnchanged ? SceneSince::Unchanged
-                             : skipUnchanged_ && writeBackClean_ && writes == writesAfterWriteBack_
-                                 ? SceneSince::OnlyWriteBack
-                                 : SceneSince::Written;
-    for (Rigidbody* rb : bodies_)
-        if (!BodySettled(rb, sceneUnchanged)) SyncBody(rb);
+    // Without the skips, everything is looked at, as it would be after any write.
+    const SceneSince since = !skipUnchanged_ ? SceneSince::Written
+                             : sceneUnchanged ? SceneSince::Unchanged
+                             : writeBackClean_ && writes == writesAfterWriteBack_ ? SceneSince::OnlyWriteBack
+                                                                                  : SceneSince::Written;
+    // A component's fields are mostly the first thing a pass reads of it, scattered on the heap: asked for a
+    // few ahead, they arrive while the walk compares the ones before.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + kAhead < bodies_.size()) {
+            __builtin_prefetch(&bodies_[i + kAhead]->mass);
+            // Where a Transform keeps its change version (its first field): a hint, whatever the layout.
+            __builtin_prefetch(reinterpret_cast<const std::byte*>(bodyPolls_[i + kAhead].transform) +
+                               sizeof(Component));
+        }
+        if (BodySettled(bodies_[i], bodyPolls_[i], since)) continue;
+        bodyPolls_[i].changedPass = passes_;
+        SyncBody(bodies_[i]);
+    }
     // By index: a rebuild may not reorder, but stay safe if a list grows.
-    for (std::size_t i = 0; i < colliders_.size(); ++i)
-        if (!ColliderSettled(colliders_[i], since)) SyncCollider(colliders_[i]);
-    for (std::size_t i = 0; i < wheels_.size(); ++i)
-        if (!skipUnchanged_ || !WheelSettled(wheels_[i], since)) SyncWheel(wheels_[i]);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        if (i + kAhead < colliders_.size()) {
+            __builtin_prefetch(&colliders_[i + kAhead]->isTrigger);
+            __builtin_prefetch(colliderPolls_[i + kAhead].shape);
+        }
+        if (ColliderSettled(colliders_[i], colliderPolls_[i], since)) continue;
+        colliderPolls_[i].changedPass = passes_;
+        SyncCollider(colliders_[i]);
+    }
+    for (std::size_t i = 0; i < wheels_.size(); ++i) {
+        if (i + kAhead < wheelPolls_.size())
+            Prefetch(wheelPolls_[i + kAhead].fields, WheelCollider::kFieldBytes);
+        const bool settled = WheelSettled(wheels_[i], wheelPolls_[i], since);
+        if (!settled) wheelPolls_[i].changedPass = passes_;
+        if (!settled || !skipUnchanged_) SyncWheel(wheels_[i]);
+    }
     sceneWritesSynced_ = writes;
+}
+
+bool PhysicsSystem::FoundChanged(const Rigidbody* rb) const {
+    return rb->slot_ < bodyPolls_.size() && bodyPolls_[rb->slot_].changedPass == passes_;
+}
+
+bool PhysicsSystem::FoundChanged(const Collider* c) const {
+    return c->slot_ < colliderPolls_.size() && colliderPolls_[c->slot_].changedPass == passes_;
+}
+
+bool PhysicsSystem::FoundChanged(const WheelCollider* w) const {
+    return w->slot_ < wheelPolls_.size() && wheelPolls_[w->slot_].changedPass == passes_;
 }
 
 void PhysicsSystem::FixedStep(float dt) {

@@ -5,7 +5,6 @@
 //
 // The plain fields may be written directly (content does); the world picks them up before the next step.
 // The set_ methods write the field and apply it at once.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,7 +23,8 @@ class PhysicsSystem;
 class Rigidbody final : public Component {
     ENGINE_COMPONENT(Rigidbody)
 public:
-    float mass = 1.0f;
+    // On a cache line of their own with what the per-step check reads beside them.
+    alignas(64) float mass = 1.0f;
     float drag = 0.0f;
     float angularDrag = 0.05f;
     bool useGravity = true;
@@ -33,6 +33,15 @@ public:
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
     float maxAngularVelocity = 7.0f;  // rad/s
 
+private:
+    friend class PhysicsSystem;
+    // What the per-step check reads besides the plain fields (mass to maxAngularVelocity, declared
+    // together: a new plain field goes between them) and the system's copy of their bits: the layer and the
+    // Transform's change version the synced pose was taken at (0: compare the pose next step).
+    int appliedLayer_ = 0;
+    std::uint64_t syncedVersion_ = 0;
+
+public:
     void set_mass(float m);
     void set_drag(float d);
     void set_angularDrag(float d);
@@ -87,16 +96,6 @@ public:
     void OnDisable() override;
 
 private:
-    friend class PhysicsSystem;
-    // What the per-step check of a body at rest reads, next to the fields: set by a check that left the world
-    // as the fields say, with the bits of the plain fields (mass to maxAngularVelocity, declared together: a
-    // new plain field goes between them). While they, the layer and the Transform's version stay, the next
-    // check would find nothing to do.
-    bool settled_ = false;
-    int appliedLayer_ = 0;
-    std::array<std::byte, 28> settledFields_{};
-    // The Transform's change version the synced pose was taken at (0: compare the pose next step).
-    std::uint64_t syncedVersion_ = 0;
     // The Transform's version just before and just after the last write-back of its pose: a collider on the
     // same root object that had seen the first has missed nothing but that write.
     std::uint64_t writtenFrom_ = 0, writtenTo_ = 0;

@@ -4,7 +4,6 @@
 // brake torque, and tyre forces from the friction curves. It acts on the nearest Rigidbody in its parents.
 //
 // Fields may be changed at any time; they are handed to the wheel before every step.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,7 +23,8 @@ class Rigidbody;
 class WheelCollider final : public Component {
     ENGINE_COMPONENT(WheelCollider)
 public:
-    Vector3 center;  // mount point in the object's frame
+    // On a line of its own, so the per-step check reads the public fields in two cache lines.
+    alignas(64) Vector3 center;  // mount point in the object's frame
     float radius = 0.5f;
     float mass = 20.0f;
     float wheelDampingRate = 0.25f;
@@ -57,16 +57,9 @@ public:
 
 private:
     friend class PhysicsSystem;
-    // The bits of every public field (center to steerAngle) as last handed to the world's wheel id_. While
-    // handed_ holds, the world has them as they are (nothing else writes a wheel the component owns) and
-    // none is a NaN (which never compares equal, so it is handed over every step): with the same bits, the
-    // same Transform versions and the same layer, a step's check has nothing to do. Kept right after the
-    // fields, with the body's Transform, so that the check reads one run of memory and one Transform.
+    // The public fields' size, center to steerAngle: the per-step check compares them as one block
+    // against the copy the system keeps of what it last handed over.
     static constexpr std::size_t kFieldBytes = 96;
-    bool handed_ = false;
-    std::array<std::byte, kFieldBytes> handedFields_{};
-    const Transform* handedBodyTransform_ = nullptr;
-    std::uint64_t describedBodyVersion_ = 0;
 
     WheelId id_ = kInvalidId;
     Rigidbody* body_ = nullptr;
@@ -76,7 +69,7 @@ private:
     WheelDesc described_;
     Vector3 describedCenter_;
     const Rigidbody* describedBody_ = nullptr;
-    std::uint64_t describedVersion_ = 0;
+    std::uint64_t describedVersion_ = 0, describedBodyVersion_ = 0;
 };
 
 }  // namespace engine
