@@ -1,6 +1,6 @@
 #pragma once
-// What the bit-for-bit comparisons record: floats as their bits, vectors and rotations word by word, and
-// what a world wheel's ray found.
+// What the bit-for-bit comparisons record: floats as their bits, vectors and rotations word by word, what a
+// world wheel's ray found, and a step's contact events with their points.
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -27,6 +27,21 @@ inline void PushWheelHit(std::vector<std::uint32_t>& out, const engine::PhysicsW
     out.push_back(hit.collider.value);
     for (const engine::Vector3& v : {hit.point, hit.normal, hit.forwardDir, hit.sidewaysDir}) Push(out, v);
     out.insert(out.end(), {Bits(hit.force), Bits(hit.forwardSlip), Bits(hit.sidewaysSlip)});
+}
+
+// Every contact event of the last step, in the world's order, with each of its contact points.
+inline void PushEvents(std::vector<std::uint32_t>& out, const engine::PhysicsWorld& world) {
+    for (const engine::ContactEvent& e : world.Events()) {
+        out.insert(out.end(), {static_cast<std::uint32_t>(e.type), e.colliderA.value, e.colliderB.value,
+                               e.bodyA.value, e.bodyB.value, e.contactCount});
+        Push(out, e.relativeVelocity);
+        Push(out, e.impulse);
+        for (const engine::ContactPoint& c : world.ContactsOf(e)) {
+            Push(out, c.point);
+            Push(out, c.normal);
+            out.push_back(Bits(c.separation));
+        }
+    }
 }
 
 }  // namespace physics_test

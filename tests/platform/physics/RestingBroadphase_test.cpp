@@ -76,21 +76,9 @@ struct Street {
     }
 
     BodyId Visitor(Vector3 at, Vector3 velocity, Vector3 size) {
-        BodyDesc d;
-        d.position = at;
-        d.velocity = velocity;
-        d.mass = 20;
-        const BodyId id = world.CreateBody(d);
-        ColliderDesc c;
-        c.size = size;
-        world.CreateCollider(id, c);
-        visitors.push_back(id);
-        return id;
+        return AddVisitor(world, visitors, at, velocity, size);
     }
-    void SendVisitorsAway() {
-        for (BodyId v : visitors) world.DestroyBody(v);
-        visitors.clear();
-    }
+    void SendVisitorsAway() { physics_test::SendVisitorsAway(world, visitors); }
     std::size_t KinematicCount() const {
         std::size_t n = world.IsKinematic(patrol);
         for (BodyId car : cars) n += world.IsKinematic(car);
@@ -237,17 +225,7 @@ std::vector<std::uint32_t> Readout(const Street& w) {
         for (WheelId wheel : car) {
             if (p.IsValidWheel(wheel)) PushWheelHit(out, p, wheel);
         }
-    for (const ContactEvent& e : p.Events()) {
-        out.insert(out.end(), {static_cast<std::uint32_t>(e.type), e.colliderA.value, e.colliderB.value,
-                               e.bodyA.value, e.bodyB.value, e.contactCount});
-        Push(out, e.relativeVelocity);
-        Push(out, e.impulse);
-        for (const ContactPoint& c : p.ContactsOf(e)) {
-            Push(out, c.point);
-            Push(out, c.normal);
-            out.push_back(Bits(c.separation));
-        }
-    }
+    PushEvents(out, p);
     for (float height : {0.5f, 0.8f, 1.1f}) {
         for (const RayHit& h :
              p.RaycastAll({-24, height, 0.1f}, {1, 0, 0}, 60, kAllLayers, QueryTriggerInteraction::Collide)) {

@@ -50,23 +50,10 @@ struct ParkedCar {
     }
 
     BodyId Visitor(Vector3 at, Vector3 velocity, Vector3 size) {
-        BodyDesc d;
-        d.position = at;
-        d.velocity = velocity;
-        d.mass = 20;
-        const BodyId id = world.CreateBody(d);
-        ColliderDesc c;
-        c.size = size;
-        world.CreateCollider(id, c);
-        visitors.push_back(id);
-        return id;
+        return AddVisitor(world, visitors, at, velocity, size);
     }
-    void SendVisitorsAway() {
-        for (BodyId v : visitors) world.DestroyBody(v);
-        visitors.clear();
-    }
+    void SendVisitorsAway() { physics_test::SendVisitorsAway(world, visitors); }
 };
-
 
 // Everything a caller can read after a step, as bits: bodies, wheels, events and their contacts.
 std::vector<std::uint32_t> Readout(const ParkedCar& w) {
@@ -95,17 +82,7 @@ std::vector<std::uint32_t> Readout(const ParkedCar& w) {
             out.insert(out.end(), {Bits(hit.force), Bits(hit.forwardSlip), Bits(hit.sidewaysSlip)});
         }
     }
-    for (const ContactEvent& e : w.world.Events()) {
-        out.insert(out.end(), {static_cast<std::uint32_t>(e.type), e.colliderA.value, e.colliderB.value,
-                               e.bodyA.value, e.bodyB.value, e.contactCount});
-        Push(out, e.relativeVelocity);
-        Push(out, e.impulse);
-        for (const ContactPoint& c : w.world.ContactsOf(e)) {
-            Push(out, c.point);
-            Push(out, c.normal);
-            out.push_back(Bits(c.separation));
-        }
-    }
+    PushEvents(out, w.world);
     return out;
 }
 

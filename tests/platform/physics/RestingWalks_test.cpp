@@ -70,16 +70,7 @@ struct Lot {
     }
 
     BodyId Visitor(Vector3 at, Vector3 velocity, Vector3 size, float mass = 20) {
-        BodyDesc d;
-        d.position = at;
-        d.velocity = velocity;
-        d.mass = mass;
-        const BodyId id = world.CreateBody(d);
-        ColliderDesc c;
-        c.size = size;
-        world.CreateCollider(id, c);
-        visitors.push_back(id);
-        return id;
+        return AddVisitor(world, visitors, at, velocity, size, mass);
     }
 };
 
@@ -107,17 +98,7 @@ std::vector<std::uint32_t> Readout(const Lot& l) {
     }
     for (const Car* car : {&l.parked, &l.neighbour, &l.doomed})
         for (WheelId wheel : car->wheels) PushWheelHit(out, w, wheel);
-    for (const ContactEvent& e : w.Events()) {
-        out.insert(out.end(), {static_cast<std::uint32_t>(e.type), e.colliderA.value, e.colliderB.value,
-                               e.bodyA.value, e.bodyB.value, e.contactCount});
-        Push(out, e.relativeVelocity);
-        Push(out, e.impulse);
-        for (const ContactPoint& c : w.ContactsOf(e)) {
-            Push(out, c.point);
-            Push(out, c.normal);
-            out.push_back(Bits(c.separation));
-        }
-    }
+    PushEvents(out, w);
     out.push_back(static_cast<std::uint32_t>(w.AwakeAfterStepCount()));
     out.push_back(static_cast<std::uint32_t>(w.RestingCount()));
     return out;
@@ -226,8 +207,7 @@ TEST(RestingWalks, AWorldWalkingWhatMovesReadsAsOneWalkingEveryBody) {
         for (Lot* l : {&fewer, &every}) {
             const std::size_t& next = l == &fewer ? nextA : nextB;
             if (next > 0 && step == kChanges[next - 1].step + kVisit) {
-                for (BodyId v : l->visitors) l->world.DestroyBody(v);
-                l->visitors.clear();
+                SendVisitorsAway(l->world, l->visitors);
             }
         }
         if (nextA < kChanges.size() && kChanges[nextA].step == step) {
