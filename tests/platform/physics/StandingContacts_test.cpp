@@ -153,20 +153,12 @@ struct StreetRun {
     std::map<std::uint32_t, int> callbacks;
 };
 
-// Everything the step gave: the world's events and their contact points, then the callbacks heard.
+// Everything the step gave: the world's events and their contact points, where each event's points begin in
+// the step's list, then the callbacks heard.
 std::vector<std::uint32_t> Readout(const PhysicsWorld& world, const std::vector<std::uint32_t>& heard) {
     std::vector<std::uint32_t> out;
-    for (const ContactEvent& e : world.Events()) {
-        out.insert(out.end(), {static_cast<std::uint32_t>(e.type), e.colliderA.value, e.colliderB.value,
-                               e.bodyA.value, e.bodyB.value, e.firstContact, e.contactCount});
-        Push(out, e.relativeVelocity);
-        Push(out, e.impulse);
-        for (const ContactPoint& c : world.ContactsOf(e)) {
-            Push(out, c.point);
-            Push(out, c.normal);
-            out.push_back(Bits(c.separation));
-        }
-    }
+    PushEvents(out, world);
+    for (const ContactEvent& e : world.Events()) out.push_back(e.firstContact);
     out.push_back(0xDE11u);
     out.insert(out.end(), heard.begin(), heard.end());
     return out;
