@@ -1,6 +1,7 @@
 #include "physics/ContactTracker.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "physics/BulletConvert.h"
 
@@ -8,7 +9,10 @@ namespace engine::physics_detail {
 
 namespace {
 
-btVector3 VelocityOf(const BodyRecord* b) { return b && !b->IsStatic() ? b->preStepVelocity : btVector3(0, 0, 0); }
+const btVector3* VelocityOf(const BodyRecord* b) {
+    return b && !b->IsStatic() ? &b->preStepVelocity : nullptr;
+}
+btVector3 ValueOf(const btVector3* v) { return v ? *v : btVector3(0, 0, 0); }
 
 // A resting kinematic body speaks as the awake one it stands for.
 bool Asleep(const BodyRecord* b) {
@@ -35,11 +39,15 @@ void ContactTracker::Clear() {
     seenPairs_.clear();
     quietSortedFrom_.clear();
     quietSorted_.clear();
+    ++quietVersion_;
+    previousSampled_.clear();
+    previousMade_ = true;
     allQuiet_ = false;
 }
 
 void ContactTracker::Forget(const ColliderRecord* collider) {
     auto involves = [collider](const Pair& p) { return p.a == collider || p.b == collider; };
+    MakePrevious();
     std::erase_if(previous_, involves);
     std::erase_if(current_, involves);
     // A manifold that named the collider is never to be taken as quiet again.
@@ -47,18 +55,47 @@ void ContactTracker::Forget(const ColliderRecord* collider) {
         if (std::any_of(seenPairs_.begin() + s.first, seenPairs_.begin() + s.first + s.count, involves)) s = Seen{};
     quietSortedFrom_.clear();
     quietSorted_.clear();
+    ++quietVersion_;
     allQuiet_ = false;
+}
+
+// As SleptThroughStep, told by what the object's tag said when its manifold was last read, while it still has
+// that tag: the object is then read, not its tag.
+bool ContactTracker::SleptThroughStep(const btCollisionObject* o, const Side& last) {
+    if (!last.tag || o->getUserPointer() != last.tag) return physics_detail::SleptThroughStep(o);
+    if (last.collider) return !o->isActive();
+    return last.body->inactiveAtStepStart && o->getActivationState() == ISLAND_SLEEPING;
+}
+
+ContactTracker::Side ContactTracker::SideOf(const btCollisionObject* o) {
+    const ObjectTag* tag = TagOf(o);
+    if (!tag) return {};
+    return {tag, tag->body, tag->kind == ObjectTag::Kind::Collider};
+}
+
+ContactTracker::Pair ContactTracker::MakePair(std::uint64_t key, ColliderRecord* a, ColliderRecord* b,
+                                              bool trigger) {
+    Pair p;
+    p.key = key;
+    p.a = a;
+    p.b = b;
+    p.velocityA = VelocityOf(a->body);
+    p.velocityB = VelocityOf(b->body);
+    p.bodyA = a->body ? a->body->id : kNoBody;
+    p.bodyB = b->body ? b->body->id : kNoBody;
+    p.trigger = trigger;
+    return p;
 }
 
 void ContactTracker::Emit(ContactEventType type, const Pair& p, const btVector3& impulse, std::uint32_t first,
                           std::uint32_t count) {
     ContactEvent e;
     e.type = type;
-    e.colliderA = p.a->id;
-    e.colliderB = p.b->id;
-    e.bodyA = p.a->body ? p.a->body->id : kNoBody;
-    e.bodyB = p.b->body ? p.b->body->id : kNoBody;
-    e.relativeVelocity = FromBt(VelocityOf(p.a->body) - VelocityOf(p.b->body));
+    e.colliderA = ColliderId{static_cast<std::uint32_t>(p.key >> 32)};
+    e.colliderB = ColliderId{static_cast<std::uint32_t>(p.key)};
+    e.bodyA = p.bodyA;
+    e.bodyB = p.bodyB;
+    e.relativeVelocity = FromBt(ValueOf(p.velocityA) - ValueOf(p.velocityB));
     e.impulse = FromBt(impulse);
     e.firstContact = first;
     e.contactCount = count;
@@ -96,9 +133,34 @@ void ContactTracker::Read(const btPersistentManifold& m, const CollisionFilter& 
     }
 }
 
+void ContactTracker::CompactPool() {
+    seenPairsNext_.clear();
+    for (Seen& m : seen_) {
+        const auto first = static_cast<std::uint32_t>(seenPairsNext_.size());
+        seenPairsNext_.insert(seenPairsNext_.end(), seenPairs_.begin() + m.first,
+                              seenPairs_.begin() + m.first + m.count);
+        m.first = first;
+    }
+    seenPairs_.swap(seenPairsNext_);
+}
+
+void ContactTracker::MakePrevious() {
+    if (previousMade_) return;
+    previous_.clear();
+    std::merge(quietSorted_.begin(), quietSorted_.end(), previousSampled_.begin(), previousSampled_.end(),
+               std::back_inserter(previous_), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    previousMade_ = true;
+}
+
 void ContactTracker::KeepQuietPairs() {
     if (quietManifolds_ == quietSortedFrom_) return;
-    quietSorted_ = quietNow_;
+    MakePrevious();  // while the kept pairs it is partly made of are still at hand
+    ++quietVersion_;
+    quietSorted_.clear();
+    for (const Seen& m : seen_)
+        if (m.quiet)
+            quietSorted_.insert(quietSorted_.end(), seenPairs_.begin() + m.first,
+                                seenPairs_.begin() + m.first + m.count);
     std::sort(quietSorted_.begin(), quietSorted_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
     quietSorted_.erase(std::unique(quietSorted_.begin(), quietSorted_.end(),
                                    [](const Pair& x, const Pair& y) { return x.key == y.key; }),
@@ -118,7 +180,8 @@ bool ContactTracker::AllQuietAsBefore(const btDispatcher& dispatcher, bool bodie
         if (bodiesSlept) {
             if (!TagOf(last.object0) || !TagOf(last.object1) || last.object0->isActive() || last.object1->isActive())
                 return false;
-        } else if (!SleptThroughStep(last.object0) || !SleptThroughStep(last.object1)) {
+        } else if (!physics_detail::SleptThroughStep(last.object0) ||
+                   !physics_detail::SleptThroughStep(last.object1)) {
             return false;
         }
     }
@@ -130,6 +193,7 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
     if (allQuiet_ && AllQuietAsBefore(dispatcher, bodiesSlept)) {
         events_.clear();
         contacts_.clear();
+        MakePrevious();
         for (const Pair& p : previous_)
             if (p.trigger) Emit(ContactEventType::TriggerStay, p, {0, 0, 0}, 0, 0);
         return;
@@ -139,59 +203,74 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
     contacts_.clear();
     current_.clear();
     ranges_.clear();
-    quietNow_.clear();
     quietManifolds_.clear();
-    seenNext_.clear();
-    seenPairsNext_.clear();
 
     std::uint32_t order = 0;
     const int manifolds = dispatcher.getNumManifolds();
+    btPersistentManifold* const* all = dispatcher.getInternalManifoldPointer();
+    // Each manifold's entry is read and then rewritten in place. A kept one keeps its pairs where they are in the
+    // pool; one read afresh puts its pairs at the pool's end, and the pool drops what none names now and then.
+    seen_.resize(static_cast<std::size_t>(manifolds));
+    std::size_t named = 0;
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        Seen next{m, m->getBody0(), m->getBody1(), static_cast<std::uint32_t>(seenPairsNext_.size()), 0};
-        const std::size_t index = static_cast<std::size_t>(i);
-        const bool quiet = SleptThroughStep(next.object0) && SleptThroughStep(next.object1);
-        const Seen* last = index < seen_.size() ? &seen_[index] : nullptr;
-        if (quiet && last && last->manifold == m && last->object0 == next.object0 && last->object1 == next.object1) {
-            for (std::uint32_t k = last->first; k < last->first + last->count; ++k) {
-                Pair p = seenPairs_[k];
-                p.quiet = true;
-                seenPairsNext_.push_back(p);
-                quietNow_.push_back(p);
-            }
+        const btPersistentManifold* m = all[i];
+        Seen& seen = seen_[static_cast<std::size_t>(i)];
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (seen.manifold == m && seen.object0 == o0 && seen.object1 == o1 && SleptThroughStep(o0, seen.side0) &&
+            SleptThroughStep(o1, seen.side1)) {
+            if (!seen.quiet)
+                for (std::uint32_t k = seen.first; k < seen.first + seen.count; ++k) seenPairs_[k].quiet = true;
+            seen.quiet = true;
             quietManifolds_.push_back(m);
         } else {
+            seen.manifold = m;
+            seen.object0 = o0;
+            seen.object1 = o1;
+            seen.side0 = SideOf(o0);
+            seen.side1 = SideOf(o1);
+            seen.quiet = false;
+            seen.first = static_cast<std::uint32_t>(seenPairs_.size());
             const std::size_t firstSample = samples_.size();
             Read(*m, filter, order);
             // The pairs it gave, once each, for the steps it stays untouched.
             for (std::size_t k = firstSample; k < samples_.size(); ++k) {
-                const auto begin = seenPairsNext_.begin() + next.first;
-                if (std::none_of(begin, seenPairsNext_.end(), [&](const Pair& p) { return p.key == samples_[k].key; }))
-                    seenPairsNext_.push_back({samples_[k].key, samples_[k].a, samples_[k].b, samples_[k].trigger});
+                const Sample& x = samples_[k];
+                const auto begin = seenPairs_.begin() + seen.first;
+                if (std::none_of(begin, seenPairs_.end(), [&](const Pair& p) { return p.key == x.key; }))
+                    seenPairs_.push_back(MakePair(x.key, x.a, x.b, x.trigger));
             }
+            seen.count = static_cast<std::uint32_t>(seenPairs_.size()) - seen.first;
         }
-        next.count = static_cast<std::uint32_t>(seenPairsNext_.size()) - next.first;
-        seenNext_.push_back(next);
+        named += seen.count;
     }
-    seen_.swap(seenNext_);
-    seenPairs_.swap(seenPairsNext_);
+    if (seenPairs_.size() > 2 * named + 256) CompactPool();
     KeepQuietPairs();
 
     std::sort(samples_.begin(), samples_.end(), [](const Sample& x, const Sample& y) {
         return x.key != y.key ? x.key < y.key : x.order < y.order;
     });
 
-    // Pairs by key: groups of samples, merged with the kept pairs (a pair is never both).
+    // The same kept pairs as the step before, which stayed as they were: they only stay again, and are walked
+    // in their place among the others instead of being copied into this step's list and compared with the
+    // last one's.
+    const bool standing = quietVersion_ == previousVersion_;
+    static const std::vector<Pair> kNone;
+    const std::vector<Pair>& kept = standing ? quietSorted_ : kNone;
+    const std::vector<Pair>& previous = standing ? previousSampled_ : previous_;
+
+    // Pairs by key: groups of samples, merged with the kept pairs (a pair is never both) unless standing.
     std::size_t qi = 0;
-    for (std::size_t i = 0; i < samples_.size() || qi < quietSorted_.size();) {
-        if (i == samples_.size() || (qi < quietSorted_.size() && quietSorted_[qi].key < samples_[i].key)) {
+    for (std::size_t i = 0; i < samples_.size() || (!standing && qi < quietSorted_.size());) {
+        if (i == samples_.size() ||
+            (!standing && qi < quietSorted_.size() && quietSorted_[qi].key < samples_[i].key)) {
             current_.push_back(quietSorted_[qi++]);
             ranges_.emplace_back(0, 0);
             continue;
         }
         std::size_t j = i;
         while (j < samples_.size() && samples_[j].key == samples_[i].key) ++j;
-        current_.push_back({samples_[i].key, samples_[i].a, samples_[i].b, samples_[i].trigger});
+        current_.push_back(MakePair(samples_[i].key, samples_[i].a, samples_[i].b, samples_[i].trigger));
         ranges_.emplace_back(i, j);
         i = j;
     }
@@ -220,14 +299,19 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
     };
 
     std::size_t pi = 0, ci = 0;
-    while (pi < previous_.size() || ci < current_.size()) {
-        if (ci == current_.size() || (pi < previous_.size() && previous_[pi].key < current_[ci].key)) {
-            emitExit(previous_[pi++]);
-        } else if (pi == previous_.size() || current_[ci].key < previous_[pi].key) {
+    qi = 0;
+    while (pi < previous.size() || ci < current_.size() || qi < kept.size()) {
+        if (qi < kept.size() && (pi == previous.size() || kept[qi].key < previous[pi].key) &&
+            (ci == current_.size() || kept[qi].key < current_[ci].key)) {
+            if (kept[qi].trigger) Emit(ContactEventType::TriggerStay, kept[qi], {0, 0, 0}, 0, 0);
+            ++qi;
+        } else if (ci == current_.size() || (pi < previous.size() && previous[pi].key < current_[ci].key)) {
+            emitExit(previous[pi++]);
+        } else if (pi == previous.size() || current_[ci].key < previous[pi].key) {
             emitCurrent(ci++, true);
         } else {
-            if (previous_[pi].trigger != current_[ci].trigger) {
-                emitExit(previous_[pi]);
+            if (previous[pi].trigger != current_[ci].trigger) {
+                emitExit(previous[pi]);
                 emitCurrent(ci, true);
             } else {
                 emitCurrent(ci, false);
@@ -236,7 +320,17 @@ void ContactTracker::Update(btDispatcher& dispatcher, const CollisionFilter& fil
             ++ci;
         }
     }
-    previous_.swap(current_);
+    if (standing) {
+        previousSampled_.swap(current_);
+        previousMade_ = false;
+    } else {
+        previousSampled_.clear();
+        for (const Pair& p : current_)
+            if (!p.quiet) previousSampled_.push_back(p);
+        previous_.swap(current_);
+        previousMade_ = true;
+    }
+    previousVersion_ = quietVersion_;
     // Kept pairs only, with every manifold seen as a quiet one: the next step may take the short road.
     allQuiet_ = samples_.empty() && seen_.size() == quietManifolds_.size();
 }

@@ -822,22 +822,35 @@ void PhysicsSystem::Deliver() {
     const std::vector<ContactEvent>& found = world_.Events();
     if (found.empty()) return;
     contacts_ = world_.Contacts();
-    // Triggers before collisions, each enter, stay, exit; pair order kept within a kind. Six kinds: placed by
-    // counting, which keeps that order as a stable sort would, without a sort's buffer every step.
-    constexpr std::size_t kKinds = static_cast<std::size_t>(ContactEventType::CollisionExit) + 1;
-    std::size_t start[kKinds + 1] = {};
-    for (const ContactEvent& e : found) ++start[static_cast<std::size_t>(e.type) + 1];
-    for (std::size_t k = 1; k <= kKinds; ++k) start[k] += start[k - 1];
+    // Triggers before collisions, each enter, stay, exit; pair order kept within a kind. Six kinds, of which a
+    // step has few (a world at rest: stays): one pass over the list for each kind it has keeps that order as a
+    // stable sort would, without a sort's buffer or a count per kind kept in memory.
+    unsigned kinds = 0;
+    for (const ContactEvent& e : found) kinds |= 1u << static_cast<unsigned>(e.type);
     events_.resize(found.size());
-    for (const ContactEvent& e : found) events_[start[static_cast<std::size_t>(e.type)]++] = e;
+    ContactEvent* out = events_.data();
+    for (unsigned k = 0; kinds >> k; ++k) {
+        if (!(kinds >> k & 1u)) continue;
+        for (const ContactEvent& e : found)
+            if (static_cast<unsigned>(e.type) == k) *out++ = e;
+    }
 
     std::vector<Ref<Component>> receivers;
-    auto sendTrigger = [&](ContactEventType type, ColliderId self, ColliderId otherId) {
-        Collider* me = ColliderOf(self);
-        Collider* other = ColliderOf(otherId);
-        if (!me || !other) return;
+    // Whether collider self's side of a contact has receivers; a side found to have none is remembered.
+    auto findReceivers = [&](ContactEventType type, ColliderId self, ColliderId otherId, Collider*& me,
+                             Collider*& other) {
+        me = ColliderOf(self);
+        other = ColliderOf(otherId);
+        if (!me || !other) return false;
         Receivers(me, me->attachedRigidbody(), type, receivers);
-        if (receivers.empty()) return;
+        if (!receivers.empty()) return true;
+        silent_.MarkSilent(self, ContactBit(type), GameObject::ListenerEpoch());
+        return false;
+    };
+    auto sendTrigger = [&](ContactEventType type, ColliderId self, ColliderId otherId) {
+        Collider* me = nullptr;
+        Collider* other = nullptr;
+        if (!findReceivers(type, self, otherId, me, other)) return;
         Ref<Collider> otherRef(other);
         for (auto& r : receivers) {
             Component* c = r.get();
@@ -852,11 +865,10 @@ void PhysicsSystem::Deliver() {
         }
     };
     auto sendCollision = [&](const ContactEvent& e, bool asA) {
-        Collider* me = ColliderOf(asA ? e.colliderA : e.colliderB);
-        Collider* other = ColliderOf(asA ? e.colliderB : e.colliderA);
-        if (!me || !other) return;
-        Receivers(me, me->attachedRigidbody(), e.type, receivers);
-        if (receivers.empty()) return;
+        Collider* me = nullptr;
+        Collider* other = nullptr;
+        if (!findReceivers(e.type, asA ? e.colliderA : e.colliderB, asA ? e.colliderB : e.colliderA, me, other))
+            return;
         const float sign = asA ? 1.0f : -1.0f;
         Collision col;
         col.collider = other;
@@ -884,13 +896,18 @@ void PhysicsSystem::Deliver() {
         }
     };
 
+    // A side found silent is passed over: its receivers would be none. Asked afresh for each side, as a
+    // callback may attach a component.
+    auto silent = [&](ColliderId self, ContactEventType type) {
+        return skipUnchanged_ && silent_.Silent(self, ContactBit(type), GameObject::ListenerEpoch());
+    };
     for (const ContactEvent& e : events_) {
         if (e.IsTrigger()) {
-            sendTrigger(e.type, e.colliderA, e.colliderB);
-            sendTrigger(e.type, e.colliderB, e.colliderA);
+            if (!silent(e.colliderA, e.type)) sendTrigger(e.type, e.colliderA, e.colliderB);
+            if (!silent(e.colliderB, e.type)) sendTrigger(e.type, e.colliderB, e.colliderA);
         } else {
-            sendCollision(e, true);
-            sendCollision(e, false);
+            if (!silent(e.colliderA, e.type)) sendCollision(e, true);
+            if (!silent(e.colliderB, e.type)) sendCollision(e, false);
         }
     }
 }

@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RaycastHit.h"
+#include "physics/SilentColliders.h"
 
 namespace engine {
 
@@ -41,8 +42,9 @@ public:
     void FixedStep(float dt) override;
     // On at first: a wheel whose fields, Transforms and layer are as last handed to the world is not handed
     // them again, and after a step whose write-back was the only scene write, a collider or wheel whose body
-    // did not move is not looked at beyond its fields, nor a body's layer. Off hands every wheel over and
-    // looks at every Transform and layer every step, with the same results (for comparisons).
+    // did not move is not looked at beyond its fields, nor a body's layer; a contact's side found to have no
+    // receiver is passed over until a component is attached. Off hands every wheel over, looks at every
+    // Transform and layer and delivers every contact every step, with the same results (for comparisons).
     void SetSkipUnchanged(bool skip) { skipUnchanged_ = skip; }
 
     // Lookups from backend handles; null for unknown or stale ones.
@@ -169,6 +171,7 @@ private:
     std::vector<std::size_t> writeBackSlots_;
     std::vector<ContactEvent> events_;  // copies: callbacks may change the world
     std::vector<ContactPoint> contacts_;
+    SilentColliders silent_;  // the deliveries that would find no receiver
 };
 
 }  // namespace engine

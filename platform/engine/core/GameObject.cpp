@@ -57,6 +57,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* p = c.get();
     p->gameObject_ = this;
     contactListeners_ = 0xFF;  // until its first contacts show which callbacks it implements
+    listenerEpoch_.fetch_add(1, std::memory_order_relaxed);
     components_.push_back(std::move(c));
     Engine::Current().OnComponentAttached(p);
     return p;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -72,6 +73,10 @@ public:
     // a contact of an object nobody listens on costs one test.
     template <class F>
     void EachContactListener(std::uint8_t bit, F&& f) const;
+    // Counts components attached to any object. An object whose components implement none of a contact
+    // callback keeps it so while this stands: a component's unused callbacks stay unused, and removing one
+    // gives no new listener.
+    static std::uint64_t ListenerEpoch() { return listenerEpoch_.load(std::memory_order_relaxed); }
 
     // Lookups over the loaded scenes (active objects only, as the engine's own Find).
     static GameObject* Find(std::string_view nameOrPath);
@@ -101,6 +106,7 @@ private:
     bool activeSelf_ = true;
     bool everActivated_ = false;
     mutable std::uint8_t contactListeners_ = 0xFF;  // clear: no component implements that contact callback
+    inline static std::atomic<std::uint64_t> listenerEpoch_{1};  // engines may live on several threads
     std::vector<std::unique_ptr<Component>> components_;
 };
 
