@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "physics/BulletConvert.h"
 #include "physics/PhysicsWorld.h"
@@ -21,6 +22,10 @@ btVector3 RotatedDiagonal(const btMatrix3x3& r, const btVector3& d) {
         out[i] = row.x() * row.x() * d.x() + row.y() * row.y() * d.y() + row.z() * row.z() * d.z();
     }
     return out;
+}
+
+bool Finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
 }
 }  // namespace
 
@@ -68,7 +73,12 @@ void UpdateMassProps(WorldState& s, BodyRecord& b) {
         totalVolume += c->volume;
         centroid += c->local.getOrigin() * c->volume;
     }
-    if (!b.comOverride) b.com = totalVolume > 0 ? centroid / totalVolume : btVector3(0, 0, 0);
+    // A centre that is not finite (a collider field written as NaN or infinity) is not taken: the body's pose
+    // is read through the centre, and would stay lost once the field is put back.
+    if (!b.comOverride) {
+        const btVector3 com = totalVolume > 0 ? centroid / totalVolume : btVector3(0, 0, 0);
+        if (Finite(com)) b.com = com;
+    }
     if (!b.inertiaOverride) {
         btVector3 inertia(0, 0, 0);
         if (totalVolume > 0) {
@@ -121,7 +131,7 @@ Vector3 PhysicsWorld::GetCenterOfMass(BodyId body) const {
 }
 void PhysicsWorld::SetCenterOfMass(BodyId body, const Vector3& local) {
     BodyRecord* b = s_->Body(body);
-    if (!b || !b->rigid) return;
+    if (!b || !b->rigid || !Finite(ToBt(local))) return;  // see UpdateMassProps
     if (b->comOverride && b->com == ToBt(local)) return;
     // The pose is read through the centre of mass: take it before the centre moves, or the body jumps by
     // the move.

@@ -76,6 +76,28 @@ TEST_F(RigidbodyTest, SettingTheCentreOfMassKeepsTheBodyWhereItIs) {
     EXPECT_NEAR((go->transform()->position() - Vector3(3, 2, 1)).magnitude(), 0.0f, 1e-4f);
 }
 
+// A collider field written as NaN by mistake and then put back leaves the body where it was: the bad centre
+// of mass it gives for that pass is not taken, so the body's pose is never read through it; nor is one set
+// by code.
+TEST_F(RigidbodyTest, ANanColliderCentreForOnePassLeavesTheBodyWhereItWas) {
+    auto* go = Box("Crate", {3, 2, 1}, {1, 1, 1});
+    auto* rb = Body(go, 10, false);
+    auto* box = go->GetComponent<BoxCollider>();
+    for (const float bad : {std::nanf(""), INFINITY}) {
+        box->center = {bad, 0, 0};
+        PhysicsSystem::Current().SyncToWorld();
+        box->center = {0, 0, 0};
+        Steps(1);
+        EXPECT_NEAR((rb->position() - Vector3(3, 2, 1)).magnitude(), 0.0f, 1e-5f) << bad;
+        EXPECT_NEAR((go->transform()->position() - Vector3(3, 2, 1)).magnitude(), 0.0f, 1e-5f) << bad;
+        EXPECT_NEAR((rb->worldCenterOfMass() - Vector3(3, 2, 1)).magnitude(), 0.0f, 1e-5f) << bad;
+        rb->set_centerOfMass({0, bad, 0});  // refused: the centre stays the colliders'
+        Steps(1);
+        EXPECT_NEAR((go->transform()->position() - Vector3(3, 2, 1)).magnitude(), 0.0f, 1e-5f) << bad;
+        EXPECT_NEAR((rb->centerOfMass() - Vector3(0, 0, 0)).magnitude(), 0.0f, 1e-5f) << bad;
+    }
+}
+
 TEST_F(RigidbodyTest, MovingTheTransformByCodeTeleportsTheBody) {
     auto* go = Box("Crate", {0, 0, 0}, {1, 1, 1});
     auto* rb = Body(go, 1, false);
