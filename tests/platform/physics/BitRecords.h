@@ -1,6 +1,6 @@
 #pragma once
-// What the bit-for-bit comparisons record: floats as their bits, vectors and rotations word by word, what a
-// world wheel's ray found, and a step's contact events with their points.
+// What the bit-for-bit comparisons record: floats as their bits, vectors and rotations word by word, a world
+// body's readable state, what a world wheel's ray found, and a step's contact events with their points.
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -16,6 +16,23 @@ inline void Push(std::vector<std::uint32_t>& out, const engine::Vector3& v) {
 }
 inline void Push(std::vector<std::uint32_t>& out, const engine::Quaternion& q) {
     out.insert(out.end(), {Bits(q.x), Bits(q.y), Bits(q.z), Bits(q.w)});
+}
+
+// Whether a world body is valid, its pose and velocities, whether it sleeps, its awake pose (and whether it
+// gave one) and whether it was awake after the step.
+inline void PushBody(std::vector<std::uint32_t>& out, const engine::PhysicsWorld& world,
+                     engine::BodyId body) {
+    out.push_back(world.IsValidBody(body));
+    Push(out, world.GetPosition(body));
+    Push(out, world.GetRotation(body));
+    Push(out, world.GetVelocity(body));
+    Push(out, world.GetAngularVelocity(body));
+    engine::Vector3 ap;
+    engine::Quaternion aq;
+    out.push_back(world.IsSleeping(body) * 2u + world.GetAwakePose(body, ap, aq) * 4u +
+                  world.AwakeAfterStep(body));
+    Push(out, ap);
+    Push(out, aq);
 }
 
 // A world wheel's rpm, whether it is grounded, and its ground hit.

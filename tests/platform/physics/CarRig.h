@@ -1,5 +1,9 @@
 #pragma once
 // A four-wheeled car body built in code: a box body and four wheel colliders on child objects.
+#include <cstdint>
+#include <vector>
+
+#include "BitRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/core/Transform.h"
@@ -49,6 +53,17 @@ struct CarRig {
 
     float ForwardSpeed() const {
         return engine::Vector3::Dot(body->velocity(), root->transform()->forward());
+    }
+
+    // Every Transform of the car, as bits: its world and local pose and its change version.
+    void PushTransforms(std::vector<std::uint32_t>& out) const {
+        for (const engine::Transform* t : root->GetComponentsInChildren<engine::Transform>(true)) {
+            Push(out, t->position());
+            Push(out, t->rotation());
+            Push(out, t->localPosition());
+            Push(out, t->localRotation());
+            out.push_back(static_cast<std::uint32_t>(t->changeVersion()));
+        }
     }
 };
 

@@ -209,18 +209,7 @@ std::vector<std::uint32_t> Readout(const Street& w) {
     std::vector<std::uint32_t> out;
     std::vector<BodyId> bodies = w.visitors;
     bodies.insert(bodies.end(), {w.cars[0], w.cars[1], w.cars[2], w.cars[3], w.patrol});
-    for (BodyId b : bodies) {
-        out.push_back(p.IsValidBody(b));
-        Push(out, p.GetPosition(b));
-        Push(out, p.GetRotation(b));
-        Push(out, p.GetVelocity(b));
-        Push(out, p.GetAngularVelocity(b));
-        Vector3 ap;
-        Quaternion aq;
-        out.push_back(p.IsSleeping(b) * 2u + p.GetAwakePose(b, ap, aq) * 4u + p.AwakeAfterStep(b));
-        Push(out, ap);
-        Push(out, aq);
-    }
+    for (BodyId b : bodies) PushBody(out, p, b);
     for (const auto& car : w.wheels)
         for (WheelId wheel : car) {
             if (p.IsValidWheel(wheel)) PushWheelHit(out, p, wheel);

@@ -60,19 +60,7 @@ std::vector<std::uint32_t> Readout(const ParkedCar& w) {
     std::vector<std::uint32_t> out;
     std::vector<BodyId> bodies = w.visitors;
     bodies.push_back(w.car);
-    for (BodyId b : bodies) {
-        const PhysicsWorld& p = w.world;
-        Push(out, p.GetPosition(b));
-        const Quaternion q = p.GetRotation(b);
-        out.insert(out.end(), {Bits(q.x), Bits(q.y), Bits(q.z), Bits(q.w)});
-        Push(out, p.GetVelocity(b));
-        Push(out, p.GetAngularVelocity(b));
-        Vector3 ap;
-        Quaternion aq;
-        out.push_back(p.IsSleeping(b) * 2u + p.GetAwakePose(b, ap, aq) * 4u + p.AwakeAfterStep(b));
-        Push(out, ap);
-        out.insert(out.end(), {Bits(aq.x), Bits(aq.y), Bits(aq.z), Bits(aq.w)});
-    }
+    for (BodyId b : bodies) PushBody(out, w.world, b);
     for (WheelId wheel : w.wheels) {
         out.push_back(Bits(w.world.GetRpm(wheel)));
         WheelGroundHit hit;

@@ -82,19 +82,12 @@ std::vector<std::uint32_t> Readout(const Lot& l) {
     std::vector<BodyId> bodies = l.visitors;
     for (const Car* car : {&l.parked, &l.neighbour, &l.doomed}) bodies.push_back(car->body);
     for (BodyId b : bodies) {
-        out.push_back(w.IsValidBody(b));
-        Push(out, w.GetPosition(b));
-        Push(out, w.GetRotation(b));
-        Push(out, w.GetVelocity(b));
-        Push(out, w.GetAngularVelocity(b));
-        Vector3 ap, sp;
-        Quaternion aq, sq;
-        const bool awake = w.GetAwakePose(b, ap, aq);
-        const auto taken = w.TakeStepPose(b, sp, sq);
-        out.push_back(w.IsSleeping(b) * 2u + awake * 4u + w.AwakeAfterStep(b) +
-                      8u * static_cast<unsigned>(taken));
-        for (const Vector3& v : {ap, sp}) Push(out, v);
-        for (const Quaternion& q : {aq, sq}) Push(out, q);
+        PushBody(out, w, b);
+        Vector3 sp;
+        Quaternion sq;
+        out.push_back(static_cast<std::uint32_t>(w.TakeStepPose(b, sp, sq)));
+        Push(out, sp);
+        Push(out, sq);
     }
     for (const Car* car : {&l.parked, &l.neighbour, &l.doomed})
         for (WheelId wheel : car->wheels) PushWheelHit(out, w, wheel);
@@ -316,14 +309,7 @@ StepRecords RunYard(bool walkEvery, std::vector<int>& restingAt) {
         ApplyDue(kYardChanges, next, step, y);
         engine.StepFrame();
         std::vector<std::uint32_t>& out = steps.emplace_back();
-        for (CarRig* car : {&y.parked, &y.trailer})
-            for (const Transform* t : car->root->GetComponentsInChildren<Transform>(true)) {
-                Push(out, t->position());
-                Push(out, t->rotation());
-                Push(out, t->localPosition());
-                Push(out, t->localRotation());
-                out.push_back(static_cast<std::uint32_t>(t->changeVersion()));
-            }
+        for (const CarRig* car : {&y.parked, &y.trailer}) car->PushTransforms(out);
         for (GameObject* v : y.visitors) Push(out, v->transform()->position());
         out.push_back(static_cast<std::uint32_t>(world.RestingCount()));
     }

@@ -140,14 +140,7 @@ LotRun RunLot(bool rest) {
         ApplyDue(kChanges, next, step, l);
         engine.StepFrame();
         std::vector<std::uint32_t>& out = run.steps.emplace_back();
-        for (CarRig* car : {&l.parked, &l.other})
-            for (const Transform* t : car->root->GetComponentsInChildren<Transform>(true)) {
-                Push(out, t->position());
-                Push(out, t->rotation());
-                Push(out, t->localPosition());
-                Push(out, t->localRotation());
-                out.push_back(static_cast<std::uint32_t>(t->changeVersion()));
-            }
+        for (const CarRig* car : {&l.parked, &l.other}) car->PushTransforms(out);
         for (GameObject* v : l.visitors) Push(out, v->transform()->position());
         out.push_back(static_cast<std::uint32_t>(l.log->log.size()));
         for (const std::string& line : l.log->log)
