@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CarRig.h"
+#include "PhysicsFixture.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -18,11 +19,8 @@ using namespace engine;
 
 // A car weaving between falling crates for 8 s; returns every pose, velocity and wheel speed on the way.
 std::vector<float> RunScene() {
-    Engine::Options options;
-    options.frameTime = 0.02f;
-    Engine engine(std::move(options));
-    SceneManager::SetBuildList({{"Run", [](Scene&, std::string*) { return true; }}});
-    engine.Boot(0);
+    StepEngine booted;
+    Engine& engine = booted.engine;
     auto* ground = GameObject::Create("Ground");
     ground->transform()->set_position({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->size = {200, 1, 200};

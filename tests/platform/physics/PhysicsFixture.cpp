@@ -26,10 +26,15 @@ void Recorder::LogCollision(const char* kind, const Collision& c) {
     collisions.push_back(c);
 }
 
-Engine::Options PhysicsFixture::Options() {
+Engine::Options PhysicsFixture::StepOptions() {
     Engine::Options o;
     o.frameTime = 0.02f;
     return o;
+}
+
+StepEngine::StepEngine() : engine(PhysicsFixture::StepOptions()) {
+    SceneManager::SetBuildList({{"Run", [](Scene&, std::string*) { return true; }}});
+    engine.Boot(0);
 }
 
 void PhysicsFixture::SetUp() {

@@ -49,6 +49,13 @@ private:
     void LogCollision(const char* kind, const engine::Collision& c);
 };
 
+// An engine of its own with one empty scene, booted, whose frame is one fixed step of 0.02 s: for runs that
+// compare two engines side by side.
+struct StepEngine {
+    StepEngine();
+    engine::Engine engine;
+};
+
 class PhysicsFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -66,10 +73,11 @@ protected:
     // sleep.
     engine::Rigidbody* RestingCrate();
 
-    engine::Engine engine_{Options()};
+    engine::Engine engine_{StepOptions()};
 
 private:
-    static engine::Engine::Options Options();
+    friend struct StepEngine;
+    static engine::Engine::Options StepOptions();
 };
 
 }  // namespace physics_test

@@ -278,11 +278,8 @@ const std::vector<Change<Yard>> kYardChanges = {
 };
 
 StepRecords RunYard(bool walkEvery, std::vector<int>& restingAt) {
-    Engine::Options options;
-    options.frameTime = 0.02f;
-    Engine engine(std::move(options));
-    SceneManager::SetBuildList({{"Run", [](Scene&, std::string*) { return true; }}});
-    engine.Boot(0);
+    StepEngine booted;
+    Engine& engine = booted.engine;
     PhysicsWorld& world = PhysicsSystem::Of(engine).world();
     world.SetWalkEveryBody(walkEvery);
     MakeBox("Ground", {0, -0.5f, 0}, {200, 1, 200});

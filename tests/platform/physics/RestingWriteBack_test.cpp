@@ -105,11 +105,8 @@ struct LotRun {
 // The pose, local values and change version of every transform of both cars, and every contact the parked
 // car heard, per step.
 LotRun RunLot(bool rest) {
-    Engine::Options options;
-    options.frameTime = 0.02f;
-    Engine engine(std::move(options));
-    SceneManager::SetBuildList({{"Run", [](Scene&, std::string*) { return true; }}});
-    engine.Boot(0);
+    StepEngine booted;
+    Engine& engine = booted.engine;
     PhysicsWorld& world = PhysicsSystem::Of(engine).world();
     world.SetRestKinematicBodies(rest);
     MakeBox("Ground", {0, -0.5f, 0}, {200, 1, 200});

@@ -104,11 +104,8 @@ const std::vector<Change> kChanges = {
 
 // Bounds of every collider, poses of every body and every contact heard, per step.
 StepRecords RunStanding(bool skip) {
-    Engine::Options options;
-    options.frameTime = 0.02f;
-    Engine engine(std::move(options));
-    SceneManager::SetBuildList({{"Run", [](Scene&, std::string*) { return true; }}});
-    engine.Boot(0);
+    StepEngine booted;
+    Engine& engine = booted.engine;
     PhysicsSystem& physics = PhysicsSystem::Of(engine);
     physics.SetSkipUnchanged(skip);
     MakeBox("Ground", {0, -0.5f, 0}, {200, 1, 200});

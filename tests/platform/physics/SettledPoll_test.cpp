@@ -14,6 +14,7 @@
 #include "BitRecords.h"
 #include "CarRig.h"
 #include "ChangeTimeline.h"
+#include "PhysicsFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "physics/BoxCollider.h"
@@ -83,17 +84,10 @@ Yard MakeYard() {
 }
 
 struct YardRun {
-    explicit YardRun(bool skip) : engine(Options()) {
-        SceneManager::SetBuildList({{"Yard", [](engine::Scene&, std::string*) { return true; }}});
-        engine.Boot(0);
+    explicit YardRun(bool skip) {
         physics = &PhysicsSystem::Of(engine);
         physics->SetSkipUnchanged(skip);
         yard = MakeYard();
-    }
-    static Engine::Options Options() {
-        Engine::Options o;
-        o.frameTime = 0.02f;
-        return o;
     }
     // One frame; the shuttle glides on, so the step's write-back writes the scene.
     void Step() {
@@ -102,7 +96,8 @@ struct YardRun {
         engine.StepFrame();
     }
 
-    Engine engine;
+    StepEngine booted;
+    Engine& engine = booted.engine;
     PhysicsSystem* physics = nullptr;
     Yard yard;
 };

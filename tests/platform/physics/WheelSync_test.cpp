@@ -13,6 +13,7 @@
 #include "BitRecords.h"
 #include "CarRig.h"
 #include "ChangeTimeline.h"
+#include "PhysicsFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "physics/PhysicsSystem.h"
@@ -107,11 +108,8 @@ const std::vector<Change> kChanges = {
 
 // The parked car held by its brakes beside a driven one; every step's readout of both cars' wheels.
 StepRecords RunCars(bool skip) {
-    Engine::Options options;
-    options.frameTime = 0.02f;
-    Engine engine(std::move(options));
-    SceneManager::SetBuildList({{"Run", [](engine::Scene&, std::string*) { return true; }}});
-    engine.Boot(0);
+    StepEngine booted;
+    Engine& engine = booted.engine;
     auto* ground = GameObject::Create("Ground");
     ground->transform()->set_position({0, -0.5f, 0});
     ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
